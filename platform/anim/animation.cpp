@@ -1,0 +1,223 @@
+#include "platform/anim/animation.h"
+
+#include <algorithm>
+
+#include "platform/camera/camera.h"
+#include "platform/core/scene.h"
+#include "platform/core/sprite_renderer.h"
+
+namespace gl {
+
+namespace {
+template <class Get>
+std::optional<float> Interpolate(const std::vector<ClipKey>& keys, float t, Get get) {
+  const ClipKey* before = nullptr;
+  const ClipKey* after = nullptr;
+  for (const auto& k : keys) {
+    if (!get(k)) continue;
+    if (k.t <= t) before = &k;
+    else if (!after) after = &k;
+  }
+  if (!before && !after) return std::nullopt;
+  if (!before) return *get(*after);
+  if (!after || after->t <= before->t) return *get(*before);
+  float u = (t - before->t) / (after->t - before->t);
+  return *get(*before) + (*get(*after) - *get(*before)) * u;
+}
+}  // namespace
+
+Clip::Pose Clip::Sample(float t) const {
+  Pose p;
+  for (const auto& k : keys)
+    if (k.picture && (k.t <= t || !p.picture)) p.picture = k.picture;
+  p.x = Interpolate(keys, t, [](const ClipKey& k) { return k.x; });
+  p.y = Interpolate(keys, t, [](const ClipKey& k) { return k.y; });
+  p.rotation = Interpolate(keys, t, [](const ClipKey& k) { return k.rotation; });
+  p.size = Interpolate(keys, t, [](const ClipKey& k) { return k.size; });
+  return p;
+}
+
+const AnimState* AnimController::Find(std::string_view s) const {
+  for (const auto& st : states)
+    if (st.name == s) return &st;
+  return nullptr;
+}
+
+void Animator::Describe(Fields<Animator>& f) {
+  f.Value("controller", &Animator::controller);
+  f.Ref("target", &Animator::target);
+}
+
+Object& Animator::Target() const { return target ? *target.get() : object(); }
+
+void Animator::CaptureBase() {
+  basePos_ = Target().localPosition();
+  baseRot_ = Target().localRotation();
+  hasBase_ = true;
+}
+
+void Animator::OnStart() {
+  if (!state_ && controller) SetController(controller);
+}
+
+void Animator::SetController(ControllerRef c) {
+  if (hasBase_) {  // put the target back before the new controller takes its pose
+    Target().SetLocalPosition(basePos_);
+    Target().SetLocalRotation(baseRot_);
+  }
+  controller = std::move(c);
+  CaptureBase();
+  params_.clear();
+  state_ = nullptr;
+  if (!controller) return;
+  params_ = controller->parameters;
+  Enter(controller->Find(controller->entry));
+}
+
+void Animator::Enter(const AnimState* s) {
+  state_ = s;
+  time_ = 0;
+  freshEntry_ = true;  // events at time 0 fire on the first update
+  Apply();
+}
+
+void Animator::SetTrigger(std::string_view name) {
+  fired_.emplace_back(name);
+  if (!controller) return;
+  // A trigger that no transition takes from here is dropped, never kept for later.
+  for (const auto& tr : controller->transitions) {
+    if (tr.trigger != name) continue;
+    if (tr.from != "*" && (!state_ || tr.from != state_->name)) continue;
+    if (const AnimState* to = controller->Find(tr.to)) {
+      Enter(to);
+      return;
+    }
+  }
+}
+
+void Animator::SetFloat(std::string_view name, float v) {
+  auto it = params_.find(name);
+  if (it != params_.end()) it->second = v;
+  else params_.emplace(std::string(name), v);
+}
+
+float Animator::GetFloat(std::string_view name) const {
+  auto it = params_.find(name);
+  return it == params_.end() ? 0.0f : it->second;
+}
+
+void Animator::Play(std::string_view name) {
+  if (controller)
+    if (const AnimState* s = controller->Find(name)) Enter(s);
+}
+
+void Animator::FireEvents(float from, float to) {
+  if (!state_) return;
+  const AnimState* at = state_;
+  for (const auto& e : at->clip.events) {
+    bool hit = (freshEntry_ && e.time == 0) || (e.time > from && e.time <= to);
+    if (!hit) continue;
+    if (!CallOperation(object(), e.call) && scene().services().log)
+      scene().services().log->Line("animation event \"" + e.call + "\" reaches no operation on \"" + object().name() + "\"");
+    if (state_ != at) return;  // the event changed state
+  }
+}
+
+void Animator::OnFrame() {
+  if (!state_) return;
+  const Clip& clip = state_->clip;
+  float speed = state_->speedParameter.empty() ? 1.0f : GetFloat(state_->speedParameter);
+  float from = time_;
+  float to = time_ + scene().FrameTime() * speed;
+  if (clip.loop && clip.length > 0 && to >= clip.length) {
+    FireEvents(from, clip.length);
+    freshEntry_ = false;
+    to -= clip.length * static_cast<float>(static_cast<int>(to / clip.length));
+    from = -1e-6f;
+  }
+  const AnimState* before = state_;
+  FireEvents(from, std::min(to, clip.length));
+  freshEntry_ = false;
+  if (state_ != before) return;
+  time_ = clip.loop ? to : std::min(to, clip.length);
+  if (!clip.loop && time_ >= clip.length && !state_->next.empty()) {
+    if (const AnimState* n = controller->Find(state_->next)) {
+      Enter(n);
+      return;
+    }
+  }
+  for (const auto& tr : controller->transitions) {
+    if (tr.parameter.empty() || (tr.from != "*" && tr.from != state_->name) || tr.to == state_->name) continue;
+    float v = GetFloat(tr.parameter);
+    if (tr.greater ? v > tr.value : v < tr.value) {
+      if (const AnimState* n = controller->Find(tr.to)) {
+        Enter(n);
+        return;
+      }
+    }
+  }
+  Apply();
+}
+
+void Animator::Apply() {
+  if (!state_) return;
+  Object& t = Target();
+  auto pose = state_->clip.Sample(time_);
+  if (pose.picture)
+    if (auto* r = t.Get<SpriteRenderer>()) r->picture.name = *pose.picture;
+  if (!hasBase_) CaptureBase();
+  if (pose.x || pose.y)
+    t.SetLocalPosition({basePos_.x + pose.x.value_or(0), basePos_.y + pose.y.value_or(0), basePos_.z});
+  if (pose.rotation) t.SetLocalRotation(baseRot_ + *pose.rotation);
+}
+
+void Animator::HashState(StateHasher& h) const {
+  h.Add(CurrentStateName());
+  h.Add(time_);
+}
+
+void ClipPlayer::Describe(Fields<ClipPlayer>& f) {
+  f.Value("clip", &ClipPlayer::clip);
+  f.Value("playOnStart", &ClipPlayer::playOnStart);
+}
+
+void ClipPlayer::OnStart() {
+  if (playOnStart) Play();
+}
+
+void ClipPlayer::Play() {
+  if (!clip) return;
+  playing_ = true;
+  time_ = 0;
+  Apply();
+}
+
+void ClipPlayer::OnFrame() {
+  if (!playing_ || !clip) return;
+  time_ += scene().FrameTime();
+  if (time_ >= clip->length) {
+    if (clip->loop && clip->length > 0) {
+      time_ -= clip->length;
+    } else {
+      time_ = clip->length;
+      Apply();
+      playing_ = false;
+      return;
+    }
+  }
+  Apply();
+}
+
+void ClipPlayer::Apply() {
+  auto pose = clip->Sample(time_);
+  Object& o = object();
+  Vec3 p = o.localPosition();
+  if (pose.x) p.x = *pose.x;
+  if (pose.y) p.y = *pose.y;
+  o.SetLocalPosition(p);
+  if (pose.rotation) o.SetLocalRotation(*pose.rotation);
+  if (pose.size)
+    if (auto* cam = o.Get<Camera>()) cam->orthographicSize = *pose.size;
+}
+
+}  // namespace gl

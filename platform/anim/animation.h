@@ -1,0 +1,130 @@
+// Animation as data. A clip has keys (picture, offset, rotation, camera size)
+// and events: a time in the clip and the name of a public operation to call.
+// A controller is a state machine of clips with transitions on named triggers,
+// float parameters and the end of a clip.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/assets.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/fields.h"
+
+namespace gl {
+
+struct ClipKey {
+  float t = 0;
+  std::optional<std::string> picture;
+  std::optional<float> x, y, rotation, size;
+};
+
+struct ClipEvent {
+  float time = 0;
+  std::string call;  // a public operation of a behaviour on the animated object
+};
+
+struct Clip {
+  std::string name;
+  float length = 1;
+  bool loop = false;
+  std::vector<ClipKey> keys;
+  std::vector<ClipEvent> events;
+
+  struct Pose {
+    std::optional<std::string> picture;
+    std::optional<float> x, y, rotation, size;
+  };
+  Pose Sample(float t) const;
+};
+
+struct AnimState {
+  std::string name;
+  Clip clip;
+  std::string speedParameter;  // a float parameter that scales the clip's speed
+  std::string next;            // for clips that do not loop: the state to go to at the end
+};
+
+struct AnimTransition {
+  std::string from;  // a state's name, or "*" for any state
+  std::string to;
+  std::string trigger;    // a named trigger, or
+  std::string parameter;  // a float parameter compared with `value`
+  bool greater = true;
+  float value = 0;
+};
+
+struct AnimController {
+  std::string name;
+  std::string entry;
+  std::map<std::string, float, std::less<>> parameters;
+  std::vector<AnimState> states;
+  std::vector<AnimTransition> transitions;
+  const AnimState* Find(std::string_view state) const;
+};
+
+// Plays a controller on its object. Pictures go to the SpriteRenderer of
+// `target` (this object when empty); offsets and rotation are relative to the
+// target's pose when the controller was given.
+class Animator : public Behaviour {
+ public:
+  static void Describe(Fields<Animator>& f);
+  void OnStart() override;
+  void OnFrame() override;
+
+  void SetController(ControllerRef c);
+  const AnimController* controllerDoc() const { return controller.get(); }
+  void SetTrigger(std::string_view name);
+  void SetFloat(std::string_view name, float v);
+  float GetFloat(std::string_view name) const;
+  void Play(std::string_view state);
+  std::string CurrentStateName() const { return state_ ? state_->name : std::string(); }
+  float stateTime() const { return time_; }
+  // Every trigger fired, in order, for tests and the replay log.
+  const std::vector<std::string>& firedTriggers() const { return fired_; }
+
+  ControllerRef controller;
+  Ref<Object> target;
+
+  void HashState(StateHasher& h) const override;
+
+ private:
+  void Enter(const AnimState* s);
+  void FireEvents(float from, float to);
+  void Apply();
+  Object& Target() const;
+  void CaptureBase();
+
+  const AnimState* state_ = nullptr;
+  float time_ = 0;
+  bool freshEntry_ = false;
+  std::map<std::string, float, std::less<>> params_;
+  std::vector<std::string> fired_;
+  bool hasBase_ = false;
+  Vec3 basePos_{};
+  float baseRot_ = 0;
+};
+
+// Plays one clip on its object: local x, y, rotation and the camera's size.
+class ClipPlayer : public Behaviour {
+ public:
+  static void Describe(Fields<ClipPlayer>& f);
+  void OnStart() override;
+  void OnFrame() override;
+  void Play();
+  void Stop() { playing_ = false; }
+  bool IsPlaying() const { return playing_; }
+
+  ClipRef clip;
+  bool playOnStart = false;
+
+ private:
+  void Apply();
+  bool playing_ = false;
+  float time_ = 0;
+};
+
+}  // namespace gl

@@ -1,0 +1,114 @@
+#include "platform/contacts/trigger_shape.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/scene.h"
+
+namespace gl {
+
+void TriggerShape::Describe(Fields<TriggerShape>& f) {
+  f.Value("size", &TriggerShape::size);
+  f.Value("radius", &TriggerShape::radius);
+  f.Value("offset", &TriggerShape::offset);
+}
+
+void TriggerShape::OnCreated() { scene().contacts().Add(this); }
+void TriggerShape::OnDestroyed() { scene().contacts().Remove(this); }
+
+void ContactSystem::Add(TriggerShape* shape) {
+  if (shape->registered_) return;
+  shape->registered_ = true;
+  shapes_.push_back(shape);
+  sweep_.push_back({shape, &shape->object(), 0, 0, 0, 0, {}, 0, false});
+  shapesChanged_ = true;
+}
+
+void ContactSystem::Remove(TriggerShape* shape) {
+  if (!shape->registered_) return;
+  shape->registered_ = false;
+  std::erase(shapes_, shape);
+  std::erase_if(sweep_, [shape](const Entry& e) { return e.shape == shape; });
+}
+
+void ContactSystem::DropObject(const Object* object) {
+  std::erase_if(current_, [object](const Pair& p) { return p.objA == object || p.objB == object; });
+}
+
+bool ContactSystem::Overlap(const Entry& p, const Entry& q) {
+  if (p.maxY < q.minY || q.maxY < p.minY) return false;
+  if (p.radius > 0 && q.radius > 0) {
+    float dx = p.center.x - q.center.x, dy = p.center.y - q.center.y, r = p.radius + q.radius;
+    return dx * dx + dy * dy <= r * r;
+  }
+  if (p.radius > 0 || q.radius > 0) {
+    const Entry& c = p.radius > 0 ? p : q;
+    const Entry& b = p.radius > 0 ? q : p;
+    float nx = std::clamp(c.center.x, b.minX, b.maxX), ny = std::clamp(c.center.y, b.minY, b.maxY);
+    float dx = c.center.x - nx, dy = c.center.y - ny;
+    return dx * dx + dy * dy <= c.radius * c.radius;
+  }
+  return true;  // two boxes whose x and y ranges meet
+}
+
+void ContactSystem::Step() {
+  // Update every shape's bounds; inactive shapes are out of this step.
+  for (auto& e : sweep_) {
+    e.live = e.shape->IsActive();
+    if (!e.live) continue;
+    Affine m = e.object->WorldMatrix();
+    Vec2 c = m.Apply(e.shape->offset);
+    Vec2 s = e.object->LossyScale();
+    float sx = std::fabs(s.x), sy = std::fabs(s.y);
+    e.center = c;
+    if (e.shape->radius > 0) {
+      e.radius = e.shape->radius * std::max(sx, sy);
+      e.minX = c.x - e.radius, e.maxX = c.x + e.radius, e.minY = c.y - e.radius, e.maxY = c.y + e.radius;
+    } else {
+      e.radius = 0;
+      float hx = e.shape->size.x * sx * 0.5f, hy = e.shape->size.y * sy * 0.5f;
+      e.minX = c.x - hx, e.maxX = c.x + hx, e.minY = c.y - hy, e.maxY = c.y + hy;
+    }
+  }
+  // Insertion sort on x: shapes move a little per step, so the list is nearly sorted.
+  for (std::size_t i = 1; i < sweep_.size(); ++i) {
+    Entry e = sweep_[i];
+    std::size_t j = i;
+    while (j > 0 && sweep_[j - 1].minX > e.minX) {
+      sweep_[j] = sweep_[j - 1];
+      --j;
+    }
+    sweep_[j] = e;
+  }
+  next_.clear();
+  for (std::size_t i = 0; i < sweep_.size(); ++i) {
+    const Entry& p = sweep_[i];
+    if (!p.live) continue;
+    for (std::size_t j = i + 1; j < sweep_.size() && sweep_[j].minX <= p.maxX; ++j) {
+      const Entry& q = sweep_[j];
+      if (!q.live || q.object == p.object || !Overlap(p, q)) continue;
+      bool pFirst = p.object->id() < q.object->id();
+      next_.push_back(pFirst ? Pair{p.object->id(), q.object->id(), p.object, q.object}
+                             : Pair{q.object->id(), p.object->id(), q.object, p.object});
+    }
+  }
+  std::sort(next_.begin(), next_.end());
+  next_.erase(std::unique(next_.begin(), next_.end()), next_.end());
+
+  // Report pairs that were not there in the last step, in id order.
+  std::vector<Pair> fresh;
+  std::set_difference(next_.begin(), next_.end(), current_.begin(), current_.end(), std::back_inserter(fresh));
+  std::swap(current_, next_);
+  for (const Pair& p : fresh) {
+    for (auto [self, other] : {std::pair{p.objA, p.objB}, std::pair{p.objB, p.objA}}) {
+      // A handler earlier in this pass may have switched either side off.
+      if (!self->activeInHierarchy() || !other->activeInHierarchy()) continue;
+      for (std::size_t k = 0; k < self->behaviours().size(); ++k) {
+        Behaviour* b = self->behaviours()[k].get();
+        if (b->IsActive()) b->OnContactBegin(*other);
+      }
+    }
+  }
+}
+
+}  // namespace gl

@@ -1,0 +1,61 @@
+// A behaviour: the unit of game logic attached to an object. The scene calls
+// its hooks in creation order; see scene.h for the order of a step.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/ref.h"
+#include "platform/core/timed_task.h"
+
+namespace gl {
+
+class Object;
+class Scene;
+class StateHasher;
+struct TypeInfo;
+
+class Behaviour {
+ public:
+  Behaviour() = default;
+  virtual ~Behaviour() = default;
+  Behaviour(const Behaviour&) = delete;
+  Behaviour& operator=(const Behaviour&) = delete;
+
+  Object& object() const { return *object_; }
+  Scene& scene() const;
+  const Lifetime& lifetime() const { return life_; }
+  const TypeInfo* type() const { return type_; }
+
+  // Active and enabled: its object is active in the hierarchy and it is enabled.
+  bool IsActive() const;
+  bool enabled = true;
+
+  // Starts a timed task owned by this behaviour's object. Does nothing when the
+  // object is inactive.
+  void StartTask(TimedTask task);
+
+  virtual void OnCreated() {}
+  virtual void OnActivated() {}
+  virtual void OnStart() {}
+  virtual void OnFrame() {}
+  virtual void OnContactBegin(Object& /*other*/) {}
+  virtual void OnDeactivated() {}
+  virtual void OnDestroyed() {}
+  virtual void OnFocusLost() {}
+  virtual void OnQuit() {}
+  // Adds run state that the field table does not cover to the state hash.
+  virtual void HashState(StateHasher& /*h*/) const {}
+
+ private:
+  friend class Object;
+  friend class Scene;
+  Object* object_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  std::uint64_t order_ = 0;
+  bool started_ = false;
+  bool destroyPending_ = false;
+  bool hooked_ = false;  // OnCreated has run
+  Lifetime life_;
+};
+
+}  // namespace gl

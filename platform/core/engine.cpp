@@ -1,0 +1,100 @@
+#include "platform/core/engine.h"
+
+#include <iostream>
+
+#include "platform/anim/animation.h"
+#include "platform/audio/audio.h"
+#include "platform/camera/camera.h"
+#include "platform/contacts/trigger_shape.h"
+#include "platform/core/sprite_renderer.h"
+
+namespace gl {
+
+void RegisterPlatformBehaviours(TypeRegistry& r) {
+  r.Register<SpriteRenderer>("SpriteRenderer");
+  r.Register<TriggerShape>("TriggerShape");
+  r.Register<Camera>("Camera");
+  r.Register<Animator>("Animator");
+  r.Register<ClipPlayer>("ClipPlayer");
+  r.Register<AudioSource>("AudioSource");
+  r.Register<UiRect>("UiRect");
+  r.Register<UiImage>("UiImage");
+  r.Register<UiLabel>("UiLabel");
+  r.Register<UiSlider>("UiSlider");
+  r.Register<UiButton>("UiButton");
+}
+
+Engine::Engine(const TypeRegistry& registry, Services services, EngineOptions options)
+    : registry_(registry),
+      services_(services),
+      options_(std::move(options)),
+      assets_(options_.assets, registry),
+      random_(options_.seed) {
+  clock_.step = options_.step;
+}
+
+Engine::~Engine() { scene_.reset(); }
+
+void Engine::Replace(std::unique_ptr<Scene> next) {
+  scene_.reset();  // the old scene's behaviours let go before the new one exists
+  ui_.Reset();
+  scene_ = std::move(next);
+  ++loads_;
+}
+
+Scene& Engine::NewScene(int buildIndex) {
+  SceneContext ctx{&clock_, &random_, &input_, &services_, &registry_, &assets_};
+  Replace(std::make_unique<Scene>(ctx, buildIndex));
+  return *scene_;
+}
+
+std::string Engine::LoadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(options_.buildScenes.size())) {
+    std::string m = "no scene with build index " + std::to_string(buildIndex);
+    if (services_.log) services_.log->Line(m);
+    return m;
+  }
+  std::shared_ptr<const SceneDocument> doc;
+  try {
+    doc = assets_.Scene(options_.buildScenes[static_cast<std::size_t>(buildIndex)]);
+  } catch (const DataError& e) {
+    if (services_.log) services_.log->Line(e.what());
+    return e.what();
+  }
+  SceneContext ctx{&clock_, &random_, &input_, &services_, &registry_, &assets_};
+  auto next = std::make_unique<Scene>(ctx, buildIndex);
+  next->sortingLayers = doc->sortingLayers;
+  Replace(std::move(next));
+  scene_->InstantiateDocument(doc->tree);
+  return {};
+}
+
+void Engine::Step(InputFrame frame) {
+  const bool focusLost = frame.focusLost, quit = frame.quit;
+  input_.SetFrame(std::move(frame));
+  clock_.Advance();
+  if (!scene_) return;
+  if (focusLost) scene_->NotifyFocusLost();
+  if (quit) scene_->NotifyQuit();
+  ui_.Dispatch(*scene_, input_);
+  scene_->Step();
+  if (auto load = scene_->pendingLoad()) {
+    std::string error = LoadScene(*load);
+    if (!error.empty()) {
+      std::cerr << "gravelock: " << error << "\n";
+      scene_->ClearPendingLoad();
+    }
+  }
+}
+
+std::uint64_t Engine::StateHash() const {
+  StateHasher h;
+  h.Add(clock_.timeScale);
+  if (scene_) {
+    h.Add(scene_->buildIndex());
+    h.Add(scene_->StateHash());
+  }
+  return h.value();
+}
+
+}  // namespace gl

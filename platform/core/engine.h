@@ -1,0 +1,77 @@
+// The engine: the scenes by build index, the clock, the random source, the
+// input and the services, and the step that ties them together.
+//
+// A frame: the front end hands in the input; the clock advances (frame time =
+// step x time scale); focus and quit notices and button clicks go out; the
+// scene steps (see scene.h); a requested scene load happens; the front end draws.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/clock.h"
+#include "platform/core/fields.h"
+#include "platform/core/random.h"
+#include "platform/core/scene.h"
+#include "platform/data/loader.h"
+#include "platform/input/input.h"
+#include "platform/services/services.h"
+#include "platform/ui/ui.h"
+
+namespace gl {
+
+// Adds the engine's own kinds (sprites, shapes, camera, animation, audio, UI).
+void RegisterPlatformBehaviours(TypeRegistry& registry);
+
+struct EngineOptions {
+  std::filesystem::path assets;          // the asset folder
+  std::vector<std::string> buildScenes;  // scene documents by build index, relative to `assets`
+  std::uint64_t seed = 1;
+  double step = 1.0 / 60.0;
+};
+
+class Engine {
+ public:
+  Engine(const TypeRegistry& registry, Services services, EngineOptions options);
+  ~Engine();
+
+  // Loads a scene now. On a bad document the current scene stays and the
+  // message is returned (and logged); an empty string means success.
+  std::string LoadScene(int buildIndex);
+  // An empty scene, for scenes built in code.
+  Scene& NewScene(int buildIndex = 0);
+
+  // One fixed step with the given input.
+  void Step(InputFrame input = {});
+
+  Scene& scene() { return *scene_; }
+  bool hasScene() const { return scene_ != nullptr; }
+  Clock& clock() { return clock_; }
+  Random& random() { return random_; }
+  Input& input() { return input_; }
+  Services& services() { return services_; }
+  AssetCache& assets() { return assets_; }
+  const TypeRegistry& registry() const { return registry_; }
+  const EngineOptions& options() const { return options_; }
+  std::uint64_t StateHash() const;
+  int sceneLoads() const { return loads_; }
+
+ private:
+  void Replace(std::unique_ptr<Scene> next);
+
+  const TypeRegistry& registry_;
+  Services services_;
+  EngineOptions options_;
+  AssetCache assets_;
+  Clock clock_;
+  Random random_;
+  Input input_;
+  UiInput ui_;
+  std::unique_ptr<Scene> scene_;
+  int loads_ = 0;
+};
+
+}  // namespace gl

@@ -1,0 +1,167 @@
+#include "platform/core/fields.h"
+
+#include <algorithm>
+
+namespace gl {
+
+namespace codec_detail {
+void Fail(const std::string& message) { throw DataError(message); }
+
+std::string TypeName(const Json& j) {
+  switch (j.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return "true/false";
+    case Json::value_t::string: return "text";
+    case Json::value_t::array: return "a list";
+    case Json::value_t::object: return "an object";
+    case Json::value_t::number_float: return "a number with a fraction";
+    default: return "a number";
+  }
+}
+}  // namespace codec_detail
+
+using codec_detail::Fail;
+using codec_detail::TypeName;
+
+namespace {
+std::vector<float> Numbers(const Json& j, std::size_t lo, std::size_t hi, const char* what) {
+  if (!j.is_array() || j.size() < lo || j.size() > hi)
+    Fail(std::string("expected ") + what + ", got " + TypeName(j));
+  std::vector<float> out;
+  for (auto& e : j) {
+    if (!e.is_number()) Fail(std::string("expected ") + what + ", got a list holding " + TypeName(e));
+    out.push_back(e.get<float>());
+  }
+  return out;
+}
+
+const std::string& NameOf(const Json& j, const char* what) {
+  if (!j.is_string() || j.get_ref<const std::string&>().empty())
+    Fail(std::string("expected the name of ") + what + ", got " + TypeName(j));
+  return j.get_ref<const std::string&>();
+}
+
+int Hex(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+}  // namespace
+
+MemberSetter<Vec2> Codec<Vec2>::Parse(const Json& j, FieldContext&) {
+  auto n = Numbers(j, 2, 2, "[x, y]");
+  Vec2 v{n[0], n[1]};
+  return [v](Vec2& m, Object* const*) { m = v; };
+}
+
+MemberSetter<Vec3> Codec<Vec3>::Parse(const Json& j, FieldContext&) {
+  auto n = Numbers(j, 2, 3, "[x, y, z]");
+  Vec3 v{n[0], n[1], n.size() > 2 ? n[2] : 0.0f};
+  return [v](Vec3& m, Object* const*) { m = v; };
+}
+
+MemberSetter<Color> Codec<Color>::Parse(const Json& j, FieldContext&) {
+  if (!j.is_string()) Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", got " + TypeName(j));
+  const auto& s = j.get_ref<const std::string&>();
+  if ((s.size() != 7 && s.size() != 9) || s[0] != '#') Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
+  std::uint8_t parts[4] = {0, 0, 0, 255};
+  for (std::size_t k = 0; k < (s.size() - 1) / 2; ++k) {
+    int hi = Hex(s[1 + 2 * k]), lo = Hex(s[2 + 2 * k]);
+    if (hi < 0 || lo < 0) Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
+    parts[k] = static_cast<std::uint8_t>(hi * 16 + lo);
+  }
+  Color c{parts[0], parts[1], parts[2], parts[3]};
+  return [c](Color& m, Object* const*) { m = c; };
+}
+
+MemberSetter<Sprite> Codec<Sprite>::Parse(const Json& j, FieldContext& ctx) {
+  if (j.is_null()) return [](Sprite& m, Object* const*) { m = {}; };
+  const auto& name = NameOf(j, "a picture");
+  if (ctx.assets && !ctx.assets->HasPicture(name)) Fail("no picture \"" + name + "\" (assets/art/" + name + ".svg)");
+  Sprite s{name};
+  return [s](Sprite& m, Object* const*) { m = s; };
+}
+
+MemberSetter<Sound> Codec<Sound>::Parse(const Json& j, FieldContext& ctx) {
+  const auto& name = NameOf(j, "a sound");
+  if (ctx.assets && !ctx.assets->HasSound(name)) Fail("no sound \"" + name + "\" in the sound list");
+  Sound s{name};
+  return [s](Sound& m, Object* const*) { m = s; };
+}
+
+MemberSetter<TemplateRef> Codec<TemplateRef>::Parse(const Json& j, FieldContext& ctx) {
+  if (j.is_null()) return [](TemplateRef& m, Object* const*) { m = nullptr; };
+  const auto& name = NameOf(j, "an object template");
+  if (!ctx.assets) Fail("no template source to find \"" + name + "\"");
+  TemplateRef t = ctx.assets->Template(name);
+  return [t](TemplateRef& m, Object* const*) { m = t; };
+}
+
+MemberSetter<ControllerRef> Codec<ControllerRef>::Parse(const Json& j, FieldContext& ctx) {
+  if (j.is_null()) return [](ControllerRef& m, Object* const*) { m = nullptr; };
+  const auto& name = NameOf(j, "an animation");
+  if (!ctx.assets) Fail("no animation source to find \"" + name + "\"");
+  ControllerRef c = ctx.assets->Controller(name);
+  return [c](ControllerRef& m, Object* const*) { m = c; };
+}
+
+MemberSetter<ClipRef> Codec<ClipRef>::Parse(const Json& j, FieldContext& ctx) {
+  if (j.is_null()) return [](ClipRef& m, Object* const*) { m = nullptr; };
+  const auto& name = NameOf(j, "a clip");
+  if (!ctx.assets) Fail("no clip source to find \"" + name + "\"");
+  ClipRef c = ctx.assets->ClipDocument(name);
+  return [c](ClipRef& m, Object* const*) { m = c; };
+}
+
+int ParseObjectPath(const Json& j, FieldContext& ctx) {
+  if (j.is_null()) return -1;
+  if (!j.is_string()) Fail("expected an object path, got " + TypeName(j));
+  return ctx.findObject(j.get_ref<const std::string&>());
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view n) const {
+  for (auto& f : fields)
+    if (f.name == n) return &f;
+  return nullptr;
+}
+
+const OperationInfo* TypeInfo::FindOperation(std::string_view n) const {
+  for (auto& o : operations)
+    if (o.name == n) return &o;
+  return nullptr;
+}
+
+void TypeRegistry::Insert(std::unique_ptr<TypeInfo> info) {
+  auto it = std::find_if(types_.begin(), types_.end(), [&](const auto& t) { return t->name == info->name; });
+  if (it != types_.end()) *it = std::move(info);
+  else types_.push_back(std::move(info));
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+  for (auto& t : types_)
+    if (t->name == name) return t.get();
+  return nullptr;
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index type) const {
+  for (auto& t : types_)
+    if (t->type == type) return t.get();
+  return nullptr;
+}
+
+bool CallOperation(Object& object, std::string_view name) {
+  bool found = false;
+  // Index loop: an operation may add behaviours to the object.
+  for (std::size_t i = 0; i < object.behaviours().size(); ++i) {
+    Behaviour* b = object.behaviours()[i].get();
+    if (!b->type()) continue;
+    if (auto* op = b->type()->FindOperation(name)) {
+      op->call(*b);
+      found = true;
+    }
+  }
+  return found;
+}
+
+}  // namespace gl

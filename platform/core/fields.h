@@ -1,0 +1,295 @@
+// Field tables: what scene documents may set on a behaviour, declared once next
+// to its fields. The loader, the state hash and the tests all read this table.
+//
+//   void PlayerManager::Describe(Fields<PlayerManager>& f) {
+//     f.Value("startingSpeed", &PlayerManager::startingSpeed);
+//     f.Refs("bloodEffects", &PlayerManager::bloodEffects).AtLeast(3);
+//     f.Operation("StartDodgingAnim", &PlayerManager::StartDodgingAnim);
+//   }
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/assets.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/object_template.h"
+#include "platform/core/ref.h"
+#include "platform/core/state_hash.h"
+
+namespace gl {
+
+using Json = nlohmann::json;
+
+// What a field parser may ask while reading one document.
+struct FieldContext {
+  AssetSource* assets = nullptr;
+  // Index of the object at `path`, counted from the document root; throws DataError.
+  std::function<int(std::string_view path)> findObject;
+  // Whether the object at that index carries a behaviour passing `accepts`.
+  std::function<bool(int index, const std::function<bool(const Behaviour&)>& accepts)> objectHas;
+  // Whether a behaviour on the object at that index declares the named operation.
+  std::function<bool(int index, std::string_view operation)> objectHasOperation;
+};
+
+template <class M>
+using MemberSetter = std::function<void(M&, Object* const* nodes)>;
+
+// Codec<M>: how a field of type M is read from a document and added to the hash.
+template <class M, class Enable = void>
+struct Codec;
+
+namespace codec_detail {
+[[noreturn]] void Fail(const std::string& message);
+std::string TypeName(const Json& j);
+}  // namespace codec_detail
+
+template <>
+struct Codec<int> {
+  static MemberSetter<int> Parse(const Json& j, FieldContext&) {
+    if (!j.is_number_integer()) codec_detail::Fail("expected a whole number, got " + codec_detail::TypeName(j));
+    int v = j.get<int>();
+    return [v](int& m, Object* const*) { m = v; };
+  }
+  static void Hash(const int& m, StateHasher& h) { h.Add(m); }
+};
+
+template <>
+struct Codec<float> {
+  static MemberSetter<float> Parse(const Json& j, FieldContext&) {
+    if (!j.is_number()) codec_detail::Fail("expected a number, got " + codec_detail::TypeName(j));
+    float v = j.get<float>();
+    return [v](float& m, Object* const*) { m = v; };
+  }
+  static void Hash(const float& m, StateHasher& h) { h.Add(m); }
+};
+
+template <>
+struct Codec<bool> {
+  static MemberSetter<bool> Parse(const Json& j, FieldContext&) {
+    if (!j.is_boolean()) codec_detail::Fail("expected true or false, got " + codec_detail::TypeName(j));
+    bool v = j.get<bool>();
+    return [v](bool& m, Object* const*) { m = v; };
+  }
+  static void Hash(const bool& m, StateHasher& h) { h.Add(m); }
+};
+
+template <>
+struct Codec<std::string> {
+  static MemberSetter<std::string> Parse(const Json& j, FieldContext&) {
+    if (!j.is_string()) codec_detail::Fail("expected text, got " + codec_detail::TypeName(j));
+    std::string v = j.get<std::string>();
+    return [v](std::string& m, Object* const*) { m = v; };
+  }
+  static void Hash(const std::string& m, StateHasher& h) { h.Add(m); }
+};
+
+template <>
+struct Codec<Vec2> {
+  static MemberSetter<Vec2> Parse(const Json& j, FieldContext&);
+  static void Hash(const Vec2& m, StateHasher& h) { h.Add(m); }
+};
+
+template <>
+struct Codec<Vec3> {
+  static MemberSetter<Vec3> Parse(const Json& j, FieldContext&);
+  static void Hash(const Vec3& m, StateHasher& h) { h.Add(m); }
+};
+
+template <>
+struct Codec<Color> {
+  static MemberSetter<Color> Parse(const Json& j, FieldContext&);
+  static void Hash(const Color& m, StateHasher& h) { h.Add(m); }
+};
+
+template <>
+struct Codec<Sprite> {
+  static MemberSetter<Sprite> Parse(const Json& j, FieldContext& ctx);
+  static void Hash(const Sprite& m, StateHasher& h) { h.Add(m.name); }
+};
+
+template <>
+struct Codec<Sound> {
+  static MemberSetter<Sound> Parse(const Json& j, FieldContext& ctx);
+  static void Hash(const Sound& m, StateHasher& h) { h.Add(m.name); }
+};
+
+template <>
+struct Codec<TemplateRef> {
+  static MemberSetter<TemplateRef> Parse(const Json& j, FieldContext& ctx);
+  static void Hash(const TemplateRef&, StateHasher&) {}
+};
+
+template <>
+struct Codec<ControllerRef> {
+  static MemberSetter<ControllerRef> Parse(const Json& j, FieldContext& ctx);
+  static void Hash(const ControllerRef&, StateHasher&) {}
+};
+
+template <>
+struct Codec<ClipRef> {
+  static MemberSetter<ClipRef> Parse(const Json& j, FieldContext& ctx);
+  static void Hash(const ClipRef&, StateHasher&) {}
+};
+
+// An object by its path from the document root ("Canvas/Health/Icon0"), or null.
+int ParseObjectPath(const Json& j, FieldContext& ctx);
+
+template <>
+struct Codec<Ref<Object>> {
+  static MemberSetter<Ref<Object>> Parse(const Json& j, FieldContext& ctx) {
+    int index = ParseObjectPath(j, ctx);
+    return [index](Ref<Object>& m, Object* const* nodes) { m = index < 0 ? nullptr : nodes[index]; };
+  }
+  static void Hash(const Ref<Object>&, StateHasher&) {}
+};
+
+// A behaviour of the given kind on the object at a path.
+template <class T>
+struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Behaviour, T>>> {
+  static MemberSetter<Ref<T>> Parse(const Json& j, FieldContext& ctx) {
+    int index = ParseObjectPath(j, ctx);
+    if (index >= 0 &&
+        !ctx.objectHas(index, [](const Behaviour& b) { return dynamic_cast<const T*>(&b) != nullptr; }))
+      codec_detail::Fail("object \"" + j.get<std::string>() + "\" has no behaviour of the kind this field needs");
+    return [index](Ref<T>& m, Object* const* nodes) { m = index < 0 ? nullptr : nodes[index]->Get<T>(); };
+  }
+  static void Hash(const Ref<T>&, StateHasher&) {}
+};
+
+template <class E>
+struct Codec<std::vector<E>> {
+  static MemberSetter<std::vector<E>> Parse(const Json& j, FieldContext& ctx) {
+    if (!j.is_array()) codec_detail::Fail("expected a list, got " + codec_detail::TypeName(j));
+    std::vector<MemberSetter<E>> items;
+    items.reserve(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      try {
+        items.push_back(Codec<E>::Parse(j[i], ctx));
+      } catch (const DataError& e) {
+        codec_detail::Fail("entry " + std::to_string(i) + ": " + e.what());
+      }
+    }
+    return [items = std::move(items)](std::vector<E>& m, Object* const* nodes) {
+      m.clear();
+      m.resize(items.size());
+      for (std::size_t i = 0; i < items.size(); ++i) items[i](m[i], nodes);
+    };
+  }
+  static void Hash(const std::vector<E>& m, StateHasher& h) {
+    h.Add(static_cast<std::uint64_t>(m.size()));
+    for (auto& e : m) Codec<E>::Hash(e, h);
+  }
+};
+
+struct FieldInfo {
+  std::string name;
+  std::function<FieldSetter(const Json&, FieldContext&)> parse;
+  std::function<void(const Behaviour&, StateHasher&)> hash;  // empty for references
+  int atLeast = 0;                                            // lists: fewest entries
+};
+
+struct OperationInfo {
+  std::string name;
+  std::function<void(Behaviour&)> call;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::function<std::unique_ptr<Behaviour>()> make;
+  std::unique_ptr<Behaviour> prototype;  // for kind tests at load time
+  std::vector<FieldInfo> fields;
+  std::vector<OperationInfo> operations;
+
+  const FieldInfo* FindField(std::string_view n) const;
+  const OperationInfo* FindOperation(std::string_view n) const;
+};
+
+class FieldBuilder {
+ public:
+  explicit FieldBuilder(FieldInfo& f) : f_(f) {}
+  FieldBuilder& AtLeast(int n) {
+    f_.atLeast = n;
+    return *this;
+  }
+
+ private:
+  FieldInfo& f_;
+};
+
+template <class T>
+class Fields {
+ public:
+  explicit Fields(TypeInfo& info) : info_(info) {}
+
+  template <class M>
+  FieldBuilder Value(const char* name, M T::*member) {
+    return Add(name, member, true);
+  }
+  template <class M>
+  FieldBuilder Ref(const char* name, M T::*member) {
+    return Add(name, member, false);
+  }
+  template <class M>
+  FieldBuilder Refs(const char* name, std::vector<M> T::*member) {
+    return Add(name, member, false);
+  }
+  void Operation(const char* name, void (T::*fn)()) {
+    info_.operations.push_back({name, [fn](Behaviour& b) { (static_cast<T&>(b).*fn)(); }});
+  }
+
+ private:
+  template <class M>
+  FieldBuilder Add(const char* name, M T::*member, bool hashed) {
+    FieldInfo f;
+    f.name = name;
+    f.parse = [member](const Json& j, FieldContext& ctx) -> FieldSetter {
+      auto set = Codec<M>::Parse(j, ctx);
+      return [member, set = std::move(set)](Behaviour& b, Object* const* nodes) {
+        set(static_cast<T&>(b).*member, nodes);
+      };
+    };
+    if (hashed)
+      f.hash = [member](const Behaviour& b, StateHasher& h) { Codec<M>::Hash(static_cast<const T&>(b).*member, h); };
+    info_.fields.push_back(std::move(f));
+    return FieldBuilder(info_.fields.back());
+  }
+  TypeInfo& info_;
+};
+
+// Behaviour kinds by the names scene documents use.
+class TypeRegistry {
+ public:
+  template <class T>
+  void Register(std::string name) {
+    auto info = std::make_unique<TypeInfo>();
+    info->name = std::move(name);
+    info->type = typeid(T);
+    info->make = [] { return std::make_unique<T>(); };
+    info->prototype = std::make_unique<T>();
+    Fields<T> f(*info);
+    T::Describe(f);
+    Insert(std::move(info));
+  }
+  const TypeInfo* Find(std::string_view name) const;
+  const TypeInfo* Find(std::type_index type) const;
+  const std::vector<std::unique_ptr<TypeInfo>>& all() const { return types_; }
+
+ private:
+  void Insert(std::unique_ptr<TypeInfo> info);
+  std::vector<std::unique_ptr<TypeInfo>> types_;
+};
+
+// Calls a named operation on every behaviour of the object that declares it
+// (animation events and buttons). Returns false when none does.
+bool CallOperation(Object& object, std::string_view name);
+
+}  // namespace gl

@@ -1,0 +1,237 @@
+#include "platform/core/scene.h"
+
+#include <algorithm>
+
+#include "platform/core/fields.h"
+#include "platform/core/object_template.h"
+
+namespace gl {
+
+Scene::Scene(SceneContext ctx, int buildIndex)
+    : ctx_(ctx), buildIndex_(buildIndex), tasks_(&time_), contacts_(*this) {}
+
+Scene::~Scene() {
+  // Behaviours hear of the end of their scene, so they can let go of
+  // program-wide events before the objects go.
+  for (auto* b : behaviours_)
+    if (b && b->hooked_) b->OnDestroyed();
+}
+
+Object& Scene::CreateObject(std::string name, Object* parent) {
+  objects_.push_back(std::make_unique<Object>(*this, nextId_++, std::move(name)));
+  Object* o = objects_.back().get();
+  if (parent) {
+    o->parent_ = parent;
+    parent->children_.push_back(o);
+    o->activeInHierarchy_ = parent->activeInHierarchy_;
+  } else {
+    roots_.push_back(o);
+  }
+  return *o;
+}
+
+void Scene::Register(Behaviour* b) {
+  b->order_ = nextOrder_++;
+  if (ctx_.registry) b->type_ = ctx_.registry->Find(typeid(*b));
+  behaviours_.push_back(b);
+  if (batchDepth_ > 0) batched_.push_back(b);
+  else Hook(b);
+}
+
+void Scene::Hook(Behaviour* b) {
+  if (b->hooked_) return;
+  b->hooked_ = true;
+  b->OnCreated();
+  if (b->IsActive()) b->OnActivated();
+}
+
+void Scene::BeginBatch() { ++batchDepth_; }
+
+void Scene::EndBatch() {
+  if (--batchDepth_ > 0) return;
+  auto pending = std::move(batched_);
+  batched_.clear();
+  for (auto* b : pending) Hook(b);
+}
+
+Object* Scene::BuildTree(const ObjectTemplate& t, Object* parent, const Vec3* position, const float* rotation) {
+  BeginBatch();
+  std::vector<Object*> nodes(t.nodes.size(), nullptr);
+  Object* first = nullptr;
+  for (std::size_t i = 0; i < t.nodes.size(); ++i) {
+    const ObjectSpec& s = t.nodes[i];
+    Object* p = s.parent >= 0 ? nodes[static_cast<std::size_t>(s.parent)] : parent;
+    Object& o = CreateObject(s.name, p);
+    o.tag_ = s.tag;
+    o.localPosition_ = s.position;
+    o.localRotation_ = s.rotation;
+    o.localScale_ = s.scale;
+    o.activeSelf_ = s.active;
+    o.activeInHierarchy_ = s.active && (p ? p->activeInHierarchy_ : true);
+    nodes[i] = &o;
+    if (!first) first = &o;
+  }
+  if (first && position) first->SetPosition(*position);
+  if (first && rotation) first->SetRotation(*rotation);
+  // Every behaviour exists before any field is set, so references can point anywhere.
+  std::vector<std::pair<Behaviour*, const BehaviourSpec*>> made;
+  for (std::size_t i = 0; i < t.nodes.size(); ++i)
+    for (const auto& bs : t.nodes[i].behaviours) made.emplace_back(&nodes[i]->AddBehaviour(bs.type->make()), &bs);
+  for (auto& [b, bs] : made)
+    for (const auto& set : bs->setters) set(*b, nodes.data() + bs->docBase);
+  EndBatch();
+  return first;
+}
+
+Object* Scene::Instantiate(const ObjectTemplate& t, Vec3 position, float rotation) {
+  return BuildTree(t, nullptr, &position, &rotation);
+}
+
+Object* Scene::Instantiate(const ObjectTemplate& t, Object& parent) { return BuildTree(t, &parent, nullptr, nullptr); }
+
+void Scene::InstantiateDocument(const ObjectTemplate& doc) { BuildTree(doc, nullptr, nullptr, nullptr); }
+
+void Scene::Destroy(Object& object) {
+  if (object.destroyPending_) return;
+  object.destroyPending_ = true;
+  destroyObjects_.push_back(&object);
+}
+
+void Scene::Destroy(Behaviour& behaviour) {
+  if (behaviour.destroyPending_) return;
+  behaviour.destroyPending_ = true;
+  destroyBehaviours_.push_back(&behaviour);
+}
+
+Object* Scene::FindWithTag(std::string_view tag) const {
+  for (auto& o : objects_)
+    if (o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+  return nullptr;
+}
+
+Object* Scene::FindByName(std::string_view name) const {
+  for (auto& o : objects_)
+    if (o->name_ == name) return o.get();
+  return nullptr;
+}
+
+int Scene::SortingLayerIndex(std::string_view name) const {
+  for (std::size_t i = 0; i < sortingLayers.size(); ++i)
+    if (sortingLayers[i] == name) return static_cast<int>(i);
+  return 0;
+}
+
+void Scene::ActiveChanged(Object& object, bool nowActive) {
+  if (!nowActive) {
+    tasks_.CancelObject(&object);
+    contacts_.DropObject(&object);
+  }
+  if (batchDepth_ > 0) return;  // the batch's hooks see the final state
+  for (std::size_t i = 0; i < object.behaviours_.size(); ++i) {
+    Behaviour* b = object.behaviours_[i].get();
+    if (!b->hooked_ || !b->enabled) continue;
+    if (nowActive) b->OnActivated();
+    else b->OnDeactivated();
+  }
+}
+
+void Scene::Step() {
+  stepping_ = true;
+  time_ += ctx_.clock->frameTime;
+  const std::size_t n = behaviours_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && !b->started_ && b->hooked_ && b->IsActive()) {
+      b->started_ = true;
+      b->OnStart();
+    }
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->IsActive()) b->OnFrame();
+  }
+  tasks_.ResumeDue();
+  contacts_.Step();
+  FlushDestroys();
+  stepping_ = false;
+}
+
+void Scene::NotifyFocusLost() {
+  for (std::size_t i = 0; i < behaviours_.size(); ++i)
+    if (auto* b = behaviours_[i]; b && b->hooked_ && b->IsActive()) b->OnFocusLost();
+}
+
+void Scene::NotifyQuit() {
+  for (std::size_t i = 0; i < behaviours_.size(); ++i)
+    if (auto* b = behaviours_[i]; b && b->hooked_ && b->IsActive()) b->OnQuit();
+}
+
+void Scene::DestroyNow(Object* object) {
+  // Children go first, so each hears of its end while its parent still stands.
+  while (!object->children_.empty()) DestroyNow(object->children_.back());
+  if (object->activeInHierarchy_) {
+    object->activeInHierarchy_ = false;
+    for (auto& b : object->behaviours_)
+      if (b->hooked_ && b->enabled) b->OnDeactivated();
+  }
+  for (auto& b : object->behaviours_) {
+    if (b->hooked_) b->OnDestroyed();
+    b->destroyPending_ = true;
+    tasks_.CancelOwner(b.get());
+  }
+  tasks_.CancelObject(object);
+  contacts_.DropObject(object);
+  auto& list = object->parent_ ? object->parent_->children_ : roots_;
+  std::erase(list, object);
+  object->parent_ = nullptr;
+  object->destroyPending_ = true;  // also for children reached through the parent
+  object->gone_ = true;
+}
+
+void Scene::FlushDestroys() {
+  if (destroyObjects_.empty() && destroyBehaviours_.empty()) return;
+  std::vector<Behaviour*> freed;
+  // A destroy handler may destroy more; keep going until nothing is left.
+  while (!destroyObjects_.empty() || !destroyBehaviours_.empty()) {
+    auto behaviours = std::move(destroyBehaviours_);
+    destroyBehaviours_.clear();
+    for (Behaviour* b : behaviours) {
+      if (b->object_->destroyPending_) continue;  // goes with its object
+      if (b->hooked_ && b->enabled && b->object_->activeInHierarchy_) b->OnDeactivated();
+      if (b->hooked_) b->OnDestroyed();
+      tasks_.CancelOwner(b);
+      freed.push_back(b);
+    }
+    auto objects = std::move(destroyObjects_);
+    destroyObjects_.clear();
+    for (Object* o : objects)
+      if (!o->gone_) DestroyNow(o);
+  }
+  // Every pointer is still good here: drop them from the update list, then free.
+  std::erase_if(behaviours_, [](const Behaviour* b) { return b->destroyPending_; });
+  for (Behaviour* b : freed) b->object_->RemoveBehaviourNow(b);
+  std::erase_if(objects_, [](const auto& o) { return o->gone_; });
+}
+
+std::uint64_t Scene::StateHash() const {
+  StateHasher h;
+  for (auto& o : objects_) {
+    if (!o->activeInHierarchy_) continue;
+    h.Add(o->id_);
+    h.Add(o->localPosition_);
+    h.Add(o->localRotation_);
+    h.Add(o->localScale_);
+    for (auto& b : o->behaviours_) {
+      if (!b->enabled) continue;
+      if (b->type_)
+        for (auto& f : b->type_->fields)
+          if (f.hash) f.hash(*b, h);
+      b->HashState(h);
+    }
+  }
+  h.Add(time_);
+  h.Add(ctx_.random->State());
+  return h.value();
+}
+
+}  // namespace gl

@@ -1,0 +1,152 @@
+// A scene: the objects of one screen of the game and the order of a step.
+//
+// One step, after the front end has handed in the input and the clock has advanced:
+//   1. behaviours that have not started run OnStart(), in creation order;
+//   2. OnFrame() on every active behaviour, in creation order (objects created
+//      during the step start in the next one);
+//   3. timed tasks whose wait has run out resume, in the order they began waiting;
+//   4. contacts: new overlaps of trigger shapes are reported to both sides;
+//   5. destroys take effect; the engine then performs a requested scene load.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/contacts/trigger_shape.h"
+#include "platform/core/assets.h"
+#include "platform/core/clock.h"
+#include "platform/core/object.h"
+#include "platform/core/random.h"
+#include "platform/core/timed_task.h"
+#include "platform/input/input.h"
+#include "platform/services/services.h"
+
+namespace gl {
+
+class TypeRegistry;
+struct ObjectTemplate;
+
+// What a scene borrows from the engine that runs it; all of it outlives the scene.
+struct SceneContext {
+  Clock* clock = nullptr;
+  Random* random = nullptr;
+  Input* input = nullptr;
+  Services* services = nullptr;
+  const TypeRegistry* registry = nullptr;
+  AssetSource* assets = nullptr;
+};
+
+class Scene {
+ public:
+  Scene(SceneContext ctx, int buildIndex);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // --- building ---
+  Object& CreateObject(std::string name, Object* parent = nullptr);
+  // Copies a template into the scene at a world position and rotation.
+  Object* Instantiate(const ObjectTemplate& t, Vec3 position, float rotation);
+  // Copies a template as a child of `parent`, keeping the template's local transform.
+  Object* Instantiate(const ObjectTemplate& t, Object& parent);
+  // Builds every root of a compiled scene document.
+  void InstantiateDocument(const ObjectTemplate& doc);
+  // While a batch is open, new behaviours get their OnCreated/OnActivated only
+  // when it closes, so a tree can be wired up first.
+  void BeginBatch();
+  void EndBatch();
+
+  // Removal at the end of the step.
+  void Destroy(Object& object);
+  void Destroy(Behaviour& behaviour);
+
+  // --- finding ---
+  Object* FindWithTag(std::string_view tag) const;
+  Object* FindByName(std::string_view name) const;
+  template <class T>
+  T* FindBehaviour() const {
+    for (auto* b : behaviours_)
+      if (b && b->IsActive())
+        if (auto* t = dynamic_cast<T*>(b)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindBehaviours() const {
+    std::vector<T*> out;
+    for (auto* b : behaviours_)
+      if (b && b->IsActive())
+        if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+    return out;
+  }
+  const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
+  const std::vector<Object*>& roots() const { return roots_; }
+  std::size_t ObjectCount() const { return objects_.size(); }
+
+  // --- time, random, input, services ---
+  float FrameTime() const { return static_cast<float>(ctx_.clock->frameTime); }
+  double Time() const { return time_; }
+  float TimeScale() const { return ctx_.clock->timeScale; }
+  void SetTimeScale(float s) { ctx_.clock->timeScale = s; }
+  Random& random() const { return *ctx_.random; }
+  Input& input() const { return *ctx_.input; }
+  Services& services() const { return *ctx_.services; }
+  ProgressStore& store() const { return *ctx_.services->store; }
+  AssetSource* assets() const { return ctx_.assets; }
+  const TypeRegistry* registry() const { return ctx_.registry; }
+
+  // --- scene loading ---
+  int buildIndex() const { return buildIndex_; }
+  // Takes effect at the end of the step; every object of this scene is discarded.
+  void LoadScene(int buildIndex) { pendingLoad_ = buildIndex; }
+  void ClearPendingLoad() { pendingLoad_.reset(); }
+  std::optional<int> pendingLoad() const { return pendingLoad_; }
+
+  // Sorting layers by name, back to front; set from the scene document.
+  std::vector<std::string> sortingLayers;
+  int SortingLayerIndex(std::string_view name) const;
+
+  // --- the step ---
+  void Step();  // phases 1 to 5 above; the clock has already advanced
+  void NotifyFocusLost();
+  void NotifyQuit();
+
+  TaskScheduler& tasks() { return tasks_; }
+  ContactSystem& contacts() { return contacts_; }
+  std::uint64_t StateHash() const;
+
+ private:
+  friend class Object;
+  friend class Behaviour;
+  void Register(Behaviour* b);
+  void Hook(Behaviour* b);
+  void ActiveChanged(Object& object, bool nowActive);
+  void FlushDestroys();
+  void DestroyNow(Object* object);
+  Object* BuildTree(const ObjectTemplate& t, Object* parent, const Vec3* position, const float* rotation);
+  template <class F>
+  void ForEachBehaviour(F&& f);
+
+  SceneContext ctx_;
+  int buildIndex_;
+  double time_ = 0;
+  std::uint64_t nextId_ = 1;
+  std::uint64_t nextOrder_ = 1;
+  std::vector<std::unique_ptr<Object>> objects_;  // creation order
+  std::vector<Object*> roots_;
+  std::vector<Behaviour*> behaviours_;  // creation order; nulls are compacted each step
+  std::vector<Behaviour*> batched_;
+  int batchDepth_ = 0;
+  std::vector<Object*> destroyObjects_;
+  std::vector<Behaviour*> destroyBehaviours_;
+  std::optional<int> pendingLoad_;
+  TaskScheduler tasks_;
+  ContactSystem contacts_;
+  bool stepping_ = false;
+};
+
+}  // namespace gl

@@ -1,0 +1,111 @@
+#include "platform/core/timed_task.h"
+
+#include <algorithm>
+
+namespace gl {
+namespace {
+// Fixed steps of 1/60 s add up to 2.4999999 where the game means 2.5.
+constexpr double kTimeSlack = 1e-7;
+}
+
+void WaitSeconds::await_suspend(TimedTask::Handle h) const {
+  auto* record = h.promise().record;
+  record->scheduler->BeginWait(record, seconds);
+}
+
+void WaitFrame::await_suspend(TimedTask::Handle h) const {
+  auto* record = h.promise().record;
+  record->scheduler->BeginFrameWait(record);
+}
+
+TaskScheduler::~TaskScheduler() {
+  for (auto& r : records_)
+    if (r->handle) r->handle.destroy();
+}
+
+void TaskScheduler::Start(TimedTask task, Behaviour& owner, Object& object) {
+  auto record = std::make_unique<TaskRecord>();
+  record->scheduler = this;
+  record->handle = task.Release();
+  record->owner = &owner;
+  record->object = &object;
+  record->handle.promise().record = record.get();
+  TaskRecord* raw = record.get();
+  records_.push_back(std::move(record));
+  Run(raw);
+}
+
+void TaskScheduler::BeginWait(TaskRecord* record, double seconds) {
+  record->waiting = true;
+  record->frameWait = false;
+  record->resumeAt = *now_ + seconds;
+  record->seq = nextSeq_++;
+}
+
+void TaskScheduler::BeginFrameWait(TaskRecord* record) {
+  record->waiting = true;
+  record->frameWait = true;
+  record->seq = nextSeq_++;
+}
+
+void TaskScheduler::Run(TaskRecord* record) {
+  record->waiting = false;
+  record->running = true;
+  record->handle.resume();
+  record->running = false;
+  if (record->handle.done() || record->cancelled) Finish(record);
+}
+
+void TaskScheduler::Finish(TaskRecord* record) {
+  if (record->handle) record->handle.destroy();
+  record->handle = {};
+  record->finished = true;
+  dirty_ = true;
+}
+
+void TaskScheduler::ResumeDue() {
+  const std::uint64_t phaseStart = nextSeq_;
+  const double now = *now_;
+  due_.clear();
+  for (auto& r : records_) {
+    if (r->finished || r->cancelled || !r->waiting || r->seq >= phaseStart) continue;
+    if (r->frameWait || now + kTimeSlack >= r->resumeAt) due_.push_back(r.get());
+  }
+  std::sort(due_.begin(), due_.end(), [](const TaskRecord* a, const TaskRecord* b) { return a->seq < b->seq; });
+  for (TaskRecord* r : due_) {
+    // An earlier task of this phase may have ended this one.
+    if (r->finished || r->cancelled || !r->waiting) continue;
+    Run(r);
+  }
+  Compact();
+}
+
+void TaskScheduler::CancelObject(const Object* object) {
+  for (auto& r : records_) {
+    if (r->finished || r->object != object) continue;
+    r->cancelled = true;
+    // A running task is finished by Run() once it suspends.
+    if (!r->running) Finish(r.get());
+  }
+}
+
+void TaskScheduler::CancelOwner(const Behaviour* owner) {
+  for (auto& r : records_) {
+    if (r->finished || r->owner != owner) continue;
+    r->cancelled = true;
+    if (!r->running) Finish(r.get());
+  }
+}
+
+std::size_t TaskScheduler::LiveCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(records_.begin(), records_.end(), [](const auto& r) { return !r->finished; }));
+}
+
+void TaskScheduler::Compact() {
+  if (!dirty_) return;
+  std::erase_if(records_, [](const auto& r) { return r->finished && !r->running; });
+  dirty_ = false;
+}
+
+}  // namespace gl

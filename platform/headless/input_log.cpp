@@ -1,0 +1,133 @@
+#include "platform/headless/input_log.h"
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/core/assets.h"
+
+namespace gl {
+
+namespace {
+constexpr Key kKeys[] = {Key::Space, Key::S,    Key::A,    Key::D,     Key::Escape, Key::P,
+                         Key::Left,  Key::Right, Key::Down, Key::Up, Key::Enter,  Key::F11};
+const char* PhaseName(TouchPhase p) {
+  switch (p) {
+    case TouchPhase::Began: return "began";
+    case TouchPhase::Moved: return "moved";
+    case TouchPhase::Stationary: return "stationary";
+    case TouchPhase::Ended: return "ended";
+    case TouchPhase::Canceled: return "canceled";
+  }
+  return "began";
+}
+}  // namespace
+
+const char* KeyName(Key k) {
+  switch (k) {
+    case Key::Space: return "Space";
+    case Key::S: return "S";
+    case Key::A: return "A";
+    case Key::D: return "D";
+    case Key::Escape: return "Escape";
+    case Key::P: return "P";
+    case Key::Left: return "Left";
+    case Key::Right: return "Right";
+    case Key::Down: return "Down";
+    case Key::Up: return "Up";
+    case Key::Enter: return "Enter";
+    case Key::F11: return "F11";
+  }
+  return "?";
+}
+
+std::string InputLog::Write() const {
+  std::ostringstream out;
+  out << "gravelock-input 1\nscreen " << screenWidth << " " << screenHeight << "\n";
+  out.precision(9);
+  for (const auto& [step, f] : frames) {
+    for (const auto& t : f.touches)
+      out << step << " touch " << t.fingerId << " " << PhaseName(t.phase) << " " << t.position.x << " " << t.position.y << "\n";
+    for (Key k : f.keysDown) out << step << " key " << KeyName(k) << "\n";
+    if (f.focusLost) out << step << " focus-lost\n";
+    if (f.quit) out << step << " quit\n";
+  }
+  return out.str();
+}
+
+InputLog InputLog::Parse(const std::string& text, const std::string& file) {
+  InputLog log;
+  std::istringstream in(text);
+  std::string line;
+  int n = 0;
+  auto fail = [&](const std::string& why) { throw DataError(file + ": line " + std::to_string(n) + ": " + why); };
+  while (std::getline(in, line)) {
+    ++n;
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream ls(line);
+    std::string first;
+    ls >> first;
+    if (n == 1) {
+      int version = 0;
+      if (first != "gravelock-input" || !(ls >> version) || version != 1) fail("expected \"gravelock-input 1\"");
+      continue;
+    }
+    if (first == "screen") {
+      if (!(ls >> log.screenWidth >> log.screenHeight) || log.screenWidth <= 0 || log.screenHeight <= 0)
+        fail("expected \"screen WIDTH HEIGHT\"");
+      continue;
+    }
+    std::uint64_t step = 0;
+    try {
+      std::size_t used = 0;
+      step = std::stoull(first, &used);
+      if (used != first.size() || step == 0) fail("expected a step number from 1, got \"" + first + "\"");
+    } catch (const std::logic_error&) {
+      fail("expected a step number, got \"" + first + "\"");
+    }
+    std::string what;
+    ls >> what;
+    InputFrame& f = log.frames[step];
+    if (what == "touch") {
+      Touch t;
+      std::string phase;
+      if (!(ls >> t.fingerId >> phase >> t.position.x >> t.position.y)) fail("expected \"touch FINGER PHASE X Y\"");
+      bool known = false;
+      for (auto p : {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Stationary, TouchPhase::Ended, TouchPhase::Canceled})
+        if (phase == PhaseName(p)) t.phase = p, known = true;
+      if (!known) fail("unknown touch phase \"" + phase + "\"");
+      f.touches.push_back(t);
+    } else if (what == "key") {
+      std::string name;
+      ls >> name;
+      bool known = false;
+      for (Key k : kKeys)
+        if (name == KeyName(k)) f.keysDown.push_back(k), known = true;
+      if (!known) fail("unknown key \"" + name + "\"");
+    } else if (what == "focus-lost") {
+      f.focusLost = true;
+    } else if (what == "quit") {
+      f.quit = true;
+    } else {
+      fail("expected touch, key, focus-lost or quit, got \"" + what + "\"");
+    }
+  }
+  if (n == 0) throw DataError(file + ": empty input log");
+  return log;
+}
+
+InputLog InputLog::Load(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw DataError(path + ": cannot read the input log");
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return Parse(ss.str(), path);
+}
+
+void InputLog::Save(const std::string& path) const {
+  std::ofstream out(path, std::ios::trunc);
+  out << Write();
+  if (!out) throw DataError(path + ": cannot write the input log");
+}
+
+}  // namespace gl

@@ -1,0 +1,227 @@
+// The order of a step, destroys, timed tasks and contacts, on tiny scenes built in code.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/contacts/trigger_shape.h"
+#include "support/test_engine.h"
+
+namespace {
+
+using testing_support::TestEngine;
+
+std::vector<std::string> journal;
+
+class Probe : public gl::Behaviour {
+ public:
+  void OnCreated() override { Log("created"); }
+  void OnActivated() override { Log("activated"); }
+  void OnStart() override { Log("start"); }
+  void OnFrame() override {
+    Log("frame");
+    if (onFrame) onFrame(*this);
+  }
+  void OnDeactivated() override { Log("deactivated"); }
+  void OnDestroyed() override { Log("destroyed"); }
+  void OnContactBegin(gl::Object& other) override { Log("contact " + other.name()); }
+  void Log(const std::string& what) { journal.push_back(object().name() + " " + what); }
+
+  gl::TimedTask Counter(int* count, double every) {
+    for (;;) {
+      co_await gl::Wait(every);
+      ++*count;
+    }
+  }
+  std::function<void(Probe&)> onFrame;
+};
+
+std::vector<std::string> Contacts() {
+  std::vector<std::string> c;
+  for (auto& j : journal)
+    if (j.find("contact") != std::string::npos) c.push_back(j);
+  return c;
+}
+
+struct SceneTest : ::testing::Test {
+  void SetUp() override { journal.clear(); }
+  TestEngine t;
+  gl::Scene& s = t.engine.NewScene();
+  Probe& Add(const std::string& name) { return s.CreateObject(name).Add<Probe>(); }
+};
+
+TEST_F(SceneTest, HooksRunInCreationOrderAndNewObjectsStartNextStep) {
+  Probe& a = Add("A");
+  Add("B");
+  a.onFrame = [this](Probe& self) {
+    self.onFrame = nullptr;
+    Add("C");
+  };
+  EXPECT_EQ(journal, (std::vector<std::string>{"A created", "A activated", "B created", "B activated"}));
+  journal.clear();
+  t.Steps(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"A start", "B start", "A frame", "C created", "C activated", "B frame"}));
+  journal.clear();
+  t.Steps(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"C start", "A frame", "B frame", "C frame"}));
+}
+
+TEST_F(SceneTest, DestroyTakesEffectAtTheEndOfTheStepAndEndsTasksAndContacts) {
+  Probe& a = Add("A");
+  Probe& b = Add("B");
+  b.object().Add<gl::TriggerShape>();
+  a.object().Add<gl::TriggerShape>();
+  int count = 0;
+  b.StartTask(b.Counter(&count, 0));
+  t.Steps(2);
+  ASSERT_EQ(s.contacts().PairCount(), 1u);
+  gl::Ref<gl::Object> ref(&b.object());
+  a.onFrame = [&](Probe&) { s.Destroy(b.object()); };
+  journal.clear();
+  int before = count;
+  t.Steps(1);
+  // B still had its frame and its task this step, then went.
+  EXPECT_EQ(journal, (std::vector<std::string>{"A frame", "B frame", "B deactivated", "B destroyed"}));
+  EXPECT_EQ(count, before + 1);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(s.contacts().PairCount(), 0u);
+  EXPECT_EQ(s.tasks().LiveCount(), 0u);
+  EXPECT_EQ(s.ObjectCount(), 1u);
+}
+
+TEST_F(SceneTest, DestroyingABehaviourLeavesItsObject) {
+  Probe& a = Add("A");
+  gl::Object& o = a.object();
+  int count = 0;
+  a.StartTask(a.Counter(&count, 0));
+  s.Destroy(a);
+  t.Steps(1);
+  EXPECT_EQ(o.Get<Probe>(), nullptr);
+  EXPECT_EQ(s.ObjectCount(), 1u);
+  EXPECT_EQ(s.tasks().LiveCount(), 0u);
+}
+
+TEST_F(SceneTest, TasksHaltAtTimeScaleZeroAndEndWithTheirObject) {
+  Probe& a = Add("A");
+  int count = 0;
+  a.StartTask(a.Counter(&count, 0.5));
+  t.Steps(30);
+  EXPECT_EQ(count, 1);
+  s.SetTimeScale(0);
+  t.Steps(120);
+  EXPECT_EQ(count, 1);
+  s.SetTimeScale(1);
+  t.Steps(30);
+  EXPECT_EQ(count, 2);
+  a.object().SetActive(false);
+  EXPECT_EQ(s.tasks().LiveCount(), 0u);
+  a.object().SetActive(true);
+  t.Steps(60);
+  EXPECT_EQ(count, 2);  // reactivation does not bring a task back
+}
+
+TEST_F(SceneTest, StartingATaskOnAnInactiveObjectDoesNothing) {
+  Probe& a = Add("A");
+  a.object().SetActive(false);
+  int count = 0;
+  a.StartTask(a.Counter(&count, 0));
+  EXPECT_EQ(s.tasks().LiveCount(), 0u);
+  a.object().SetActive(true);
+  t.Steps(5);
+  EXPECT_EQ(count, 0);
+}
+
+TEST_F(SceneTest, DueTasksResumeInTheOrderTheyBeganWaiting) {
+  Probe& a = Add("A");
+  std::vector<int> order;
+  auto task = [&](int id, double wait) -> gl::TimedTask {
+    co_await gl::Wait(wait);
+    order.push_back(id);
+  };
+  // All three run out in the third step: they go in the order they began, not by wait.
+  a.StartTask(task(1, 0.05));
+  a.StartTask(task(2, 0.04));
+  a.StartTask(task(3, 0.045));
+  t.Steps(2);
+  EXPECT_TRUE(order.empty());
+  t.Steps(1);
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+  order.clear();
+  a.StartTask(task(4, 0.1));
+  a.StartTask(task(5, 0.1));
+  t.Steps(6);
+  EXPECT_EQ(order, (std::vector<int>{4, 5}));
+}
+
+TEST_F(SceneTest, DeactivatingAnObjectFromInsideItsOwnTaskEndsTheTaskSafely) {
+  Probe& a = Add("A");
+  int after = 0;
+  auto task = [&]() -> gl::TimedTask {
+    co_await gl::Wait(0.1);
+    a.object().SetActive(false);
+    co_await gl::Wait(0.1);
+    ++after;
+  };
+  a.StartTask(task());
+  t.Steps(20);
+  EXPECT_EQ(after, 0);
+  EXPECT_EQ(s.tasks().LiveCount(), 0u);
+}
+
+TEST_F(SceneTest, ContactsAreReportedOnceToBothSidesAndAgainAfterReactivation) {
+  Probe& a = Add("A");
+  Probe& b = Add("B");
+  a.object().Add<gl::TriggerShape>().size = {1, 1};
+  b.object().Add<gl::TriggerShape>().radius = 0.5f;
+  b.object().SetPosition({3, 0, 0});
+  a.onFrame = [](Probe& self) { self.object().Translate({0.25f, 0, 0}); };
+  // The box's right edge meets the circle at x = 2.5: after eight moves of 0.25.
+  t.Steps(7);
+  EXPECT_TRUE(Contacts().empty());
+  t.Steps(1);
+  EXPECT_EQ(Contacts(), (std::vector<std::string>{"A contact B", "B contact A"}));
+  a.onFrame = nullptr;
+  journal.clear();
+  t.Steps(10);
+  EXPECT_TRUE(Contacts().empty());  // a lasting overlap is not reported again
+  b.object().SetActive(false);
+  b.object().SetActive(true);
+  t.Steps(1);
+  EXPECT_EQ(Contacts(), (std::vector<std::string>{"A contact B", "B contact A"}));
+}
+
+TEST_F(SceneTest, TransformsComposeThroughParents) {
+  gl::Object& parent = s.CreateObject("P");
+  gl::Object& child = s.CreateObject("C", &parent);
+  parent.SetLocalPosition({10, 2, 0});
+  parent.SetLocalRotation(90);
+  parent.SetLocalScale({2, 2, 1});
+  child.SetLocalPosition({1, 0, 0});
+  gl::Vec3 w = child.Position();
+  EXPECT_NEAR(w.x, 10, 1e-5);
+  EXPECT_NEAR(w.y, 4, 1e-5);
+  child.SetPosition({0, 0, 0});
+  EXPECT_NEAR(child.Position().x, 0, 1e-5);
+  EXPECT_NEAR(child.Position().y, 0, 1e-5);
+  child.SetParent(nullptr);
+  EXPECT_NEAR(child.Position().x, 0, 1e-5);
+  EXPECT_EQ(parent.ChildCount(), 0);
+  child.Translate({1, 0, 0});  // keeps the 90 degrees it had under its parent
+  EXPECT_NEAR(child.Position().y, 1, 1e-5);
+}
+
+TEST_F(SceneTest, DeactivatingAParentHidesItsChildrenFromFinding) {
+  gl::Object& parent = s.CreateObject("P");
+  gl::Object& child = s.CreateObject("C", &parent);
+  child.SetTag("Player");
+  child.Add<Probe>();
+  parent.SetActive(false);
+  EXPECT_FALSE(child.activeInHierarchy());
+  EXPECT_EQ(s.FindWithTag("Player"), nullptr);
+  EXPECT_EQ(s.FindBehaviour<Probe>(), nullptr);
+  parent.SetActive(true);
+  EXPECT_EQ(s.FindWithTag("Player"), &child);
+}
+
+}  // namespace
