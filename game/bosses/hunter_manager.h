@@ -1,0 +1,14 @@
+// The Hunter boss. Its fight comes with the boss issues; today it is the kind of
+// behaviour that marks a boss object, which the player's speed model looks for.
+#pragma once
+
+#include "platform/core/fields.h"
+
+namespace game {
+
+class HunterManager : public gl::Behaviour {
+ public:
+  static void Describe(gl::Fields<HunterManager>&) {}
+};
+
+}  // namespace game

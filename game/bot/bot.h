@@ -1,0 +1,37 @@
+// The autopilot of headless runs: it plays like a person would, through the
+// same taps, swipes and button presses. It draws from a random source of its
+// own, so a recorded bot run replays to the same state.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/core/random.h"
+
+namespace game {
+
+class Bot {
+ public:
+  explicit Bot(std::uint64_t seed) : random_(seed ^ 0x5bd1e995ULL) {}
+  gl::InputFrame Next(gl::Engine& engine, std::uint64_t step);
+  // "deaths=N best=M": what the bot saw across its runs.
+  std::string SummaryFields() const;
+
+ private:
+  gl::InputFrame Tap(gl::Vec2 at);
+  gl::InputFrame Swipe(gl::Vec2 from);
+  gl::InputFrame RunScene(gl::Engine& engine, std::uint64_t step);
+  gl::InputFrame PressButtons(gl::Engine& engine, std::uint64_t step);
+
+  gl::Random random_;
+  int deaths_ = 0;
+  bool wasDead_ = false;
+  std::uint64_t nextMove_ = 0;
+  std::uint64_t nextPress_ = 0;
+  int releaseFinger_ = -1;
+  gl::Vec2 releaseAt_;
+  std::uint64_t releaseStep_ = 0;
+};
+
+}  // namespace game

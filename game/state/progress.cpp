@@ -1,0 +1,88 @@
+#include "game/state/progress.h"
+
+#include <algorithm>
+
+namespace game {
+
+std::string ItemOwnedKey(int slot) { return keys::kItemOwnedPrefix + std::to_string(slot); }
+std::string UnlockedCharacterKey(int character) { return keys::kUnlockedCharacterPrefix + std::to_string(character); }
+
+namespace {
+std::int32_t InRange(std::int32_t v, std::int32_t lo, std::int32_t hi) { return v < lo || v > hi ? 0 : v; }
+}  // namespace
+
+std::int32_t Progress::Coins() const { return InRange(store_.GetInt(keys::kCoins), 0, INT32_MAX); }
+
+void Progress::AddCoins(std::int32_t amount) {
+  std::int64_t sum = static_cast<std::int64_t>(Coins()) + amount;
+  store_.SetInt(keys::kCoins, static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, 0, INT32_MAX)));
+}
+
+void Progress::SetCoins(std::int32_t total) { store_.SetInt(keys::kCoins, std::max(0, total)); }
+
+std::int32_t Progress::BestDistance() const { return InRange(store_.GetInt(keys::kBestDistance), 0, INT32_MAX); }
+
+std::int32_t Progress::OfferDistance(std::int32_t metres) {
+  if (metres > BestDistance()) store_.SetInt(keys::kBestDistance, metres);
+  return BestDistance();
+}
+
+int Progress::Map() const { return InRange(store_.GetInt(keys::kMap), 0, kMapCount - 1); }
+
+void Progress::SetMap(int map) {
+  if (map >= 0 && map < kMapCount) store_.SetInt(keys::kMap, map);
+}
+
+int Progress::SelectedCharacter() const {
+  return InRange(store_.GetInt(keys::kSelectedCharacter), 0, kCharacterCount - 1);
+}
+
+bool Progress::SelectCharacter(int character) {
+  if (character < 0 || character >= kCharacterCount || !IsUnlocked(character)) return false;
+  store_.SetInt(keys::kSelectedCharacter, character);
+  return true;
+}
+
+bool Progress::IsUnlocked(int character) const {
+  if (character < 0 || character >= kCharacterCount) return false;
+  return InRange(store_.GetInt(UnlockedCharacterKey(character)), 0, 1) == 1;
+}
+
+void Progress::Unlock(int character) {
+  if (character >= 0 && character < kCharacterCount) store_.SetInt(UnlockedCharacterKey(character), 1);
+}
+
+int Progress::ItemInSlot(int slot) const {
+  if (slot < 0 || slot >= kSlotCount) return kNoItem;
+  return InRange(store_.GetInt(ItemOwnedKey(slot)), 0, kLastItem);
+}
+
+int Progress::SlotOf(int item) const {
+  if (item == kNoItem) return -1;
+  for (int s = 0; s < kSlotCount; ++s)
+    if (ItemInSlot(s) == item) return s;
+  return -1;
+}
+
+int Progress::PlaceInStorage(int item) {
+  if (item <= kNoItem || item > kLastItem || SlotOf(item) >= 0) return -1;
+  for (int s = 0; s <= kLastStorageSlot; ++s)
+    if (ItemInSlot(s) == kNoItem) {
+      store_.SetInt(ItemOwnedKey(s), item);
+      return s;
+    }
+  return -1;
+}
+
+void Progress::SwapSlots(int a, int b) {
+  if (a < 0 || b < 0 || a >= kSlotCount || b >= kSlotCount || a == b) return;
+  int ia = ItemInSlot(a), ib = ItemInSlot(b);
+  store_.SetInt(ItemOwnedKey(a), ib);
+  store_.SetInt(ItemOwnedKey(b), ia);
+}
+
+int Progress::Switch(const char* key) const { return InRange(store_.GetInt(key), 0, 1); }
+
+void Progress::Toggle(const char* key) { store_.SetInt(key, Switch(key) == 0 ? 1 : 0); }
+
+}  // namespace game

@@ -1,0 +1,88 @@
+// Every stored key of the game, and the small operations on them that several
+// screens share. The writers keep the store's rules, so no caller can break them:
+// an item id stands in at most one slot, unlocks are never taken back, the best
+// distance never falls, switches hold only 0 or 1 and the map only 0 to 3.
+// The readers treat a value outside its key's range (only an outside change can
+// make one) as the first-launch value.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/store/progress_store.h"
+
+namespace game {
+
+namespace keys {
+inline constexpr const char* kCoins = "COINS";
+inline constexpr const char* kBestDistance = "BEST_DISTANCE";
+inline constexpr const char* kMap = "MAP";
+inline constexpr const char* kSelectedCharacter = "SELECTED_CHARACTER";
+inline constexpr const char* kUnlockedCharacterPrefix = "UNLOCKED_CHARACTER_";
+inline constexpr const char* kItemOwnedPrefix = "ITEM_OWNED_";
+inline constexpr const char* kSound = "SOUND";
+inline constexpr const char* kMusic = "MUSIC";
+inline constexpr const char* kShouldOpenShop = "SHOULD_OPEN_SHOP";
+}  // namespace keys
+
+// Maps of a run.
+inline constexpr int kMansion = 0, kLaboratory = 1, kCemetery = 2, kCaves = 3;
+inline constexpr int kMapCount = 4;
+// Characters.
+inline constexpr int kDetective = 0, kProfessor = 1, kWitch = 2;
+inline constexpr int kCharacterCount = 3;
+// Items and inventory slots: 0-14 storage, 15-19 active.
+inline constexpr int kNoItem = 0, kLastItem = 21;
+inline constexpr int kSlotCount = 20, kFirstActiveSlot = 15, kLastActiveSlot = 19, kLastStorageSlot = 14;
+
+// "ITEM_OWNED_" + slot, in decimal without leading zeros.
+std::string ItemOwnedKey(int slot);
+std::string UnlockedCharacterKey(int character);
+
+class Progress {
+ public:
+  explicit Progress(gl::ProgressStore& store) : store_(store) {}
+
+  std::int32_t Coins() const;
+  // Adds to the stored total, read and written at once.
+  void AddCoins(std::int32_t amount);
+  // The menu writes its own total back after a purchase.
+  void SetCoins(std::int32_t total);
+
+  std::int32_t BestDistance() const;
+  // Writes only a strictly greater distance; returns the stored best after.
+  std::int32_t OfferDistance(std::int32_t metres);
+
+  int Map() const;
+  void SetMap(int map);  // ignored outside 0-3
+
+  int SelectedCharacter() const;
+  // Only an unlocked character can be selected; returns whether it was.
+  bool SelectCharacter(int character);
+  bool IsUnlocked(int character) const;
+  void Unlock(int character);
+
+  int ItemInSlot(int slot) const;
+  // The slot holding the id, or -1.
+  int SlotOf(int item) const;
+  // A purchase lands in the lowest empty storage slot; refused (returns -1)
+  // when the id stands in any slot or storage is full.
+  int PlaceInStorage(int item);
+  void SwapSlots(int a, int b);
+
+  bool SoundOn() const { return Switch(keys::kSound) == 0; }
+  bool MusicOn() const { return Switch(keys::kMusic) == 0; }
+  void ToggleSound() { Toggle(keys::kSound); }
+  void ToggleMusic() { Toggle(keys::kMusic); }
+  bool ShouldOpenShop() const { return Switch(keys::kShouldOpenShop) == 1; }
+  void SetShouldOpenShop(bool open) { store_.SetInt(keys::kShouldOpenShop, open ? 1 : 0); }
+
+  gl::ProgressStore& store() const { return store_; }
+
+ private:
+  int Switch(const char* key) const;
+  void Toggle(const char* key);
+  gl::ProgressStore& store_;
+};
+
+}  // namespace game

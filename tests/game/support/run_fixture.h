@@ -1,0 +1,135 @@
+// A small run scene for the player's tests: the player with its animation,
+// icons, countdowns, sounds and blood, the input, the run screen, a far-off
+// monster and the boss director. Documents are held in memory.
+#pragma once
+
+#include <string>
+
+#include "game/bosses/boss_manager.h"
+#include "game/input/swipe_detector.h"
+#include "game/player/player_manager.h"
+#include "game/registry.h"
+#include "game/state/progress.h"
+#include "game/ui/ui_manager.h"
+#include "game/world/big_monster_manager.h"
+#include "support/test_engine.h"
+
+namespace testing_support {
+
+inline const gl::TypeRegistry& GameRegistry() {
+  static gl::TypeRegistry r = [] {
+    gl::TypeRegistry reg;
+    game::RegisterBehaviours(reg);
+    return reg;
+  }();
+  return r;
+}
+
+struct RunFixture {
+  explicit RunFixture(float startingSpeed = 6, float acceleration = 0.5f, float monsterX = -1000)
+      : t(7, &GameRegistry()) {
+    auto& a = t.engine.assets();
+    a.AcceptAllMedia(true);
+    for (const char* b : {"blood_right", "blood_left", "blood_any"})
+      a.AddDocument(std::string("templates/") + b + ".json", std::string(R"({"name": ")") + b + R"("})");
+    a.AddDocument("animations/runner.json", R"({
+      "entry": "Idle", "parameters": {"Speed": 1},
+      "states": [
+        {"name": "Idle", "length": 1, "loop": true},
+        {"name": "Run", "length": 0.5, "loop": true, "speed": "Speed"},
+        {"name": "Dodge", "length": 0.6, "next": "Run",
+         "events": [{"time": 0.1, "call": "StartDodgingAnim"}, {"time": 0.5, "call": "StopDodgingAnim"}]},
+        {"name": "Death", "length": 1}],
+      "transitions": [
+        {"to": "Run", "trigger": "Run"}, {"to": "Idle", "trigger": "Idle"},
+        {"from": "Run", "to": "Dodge", "trigger": "Dodge"}, {"to": "Death", "trigger": "Death"}]})");
+    a.AddDocument("animations/cam_death.json", R"({"length": 1, "keys": [{"t": 0, "size": 5}, {"t": 1, "size": 3.5}]})");
+    scene = Document(startingSpeed, acceleration, monsterX);
+    a.AddDocument("scenes/a.json", scene);
+  }
+
+  static std::string Document(float startingSpeed, float acceleration, float monsterX) {
+    std::string icons, sounds, paths;
+    for (int i = 0; i < 8; ++i) {
+      icons += std::string(i ? "," : "") + R"({"name": "Icon)" + std::to_string(i) +
+               R"(", "behaviours": [{"type": "UiRect"}, {"type": "UiImage"}]})";
+      paths += std::string(i ? "," : "") + "\"Canvas/Icon" + std::to_string(i) + "\"";
+    }
+    const char* names[] = {"Cry0", "Cry1", "Cry2", "Pain0", "Pain1", "Pain2", "Pain3", "Pain4", "Pain5"};
+    for (int i = 0; i < 9; ++i)
+      sounds += std::string(i ? "," : "") + R"({"name": ")" + names[i] + R"(", "behaviours": [{"type": "AudioSource", "clip": ")" +
+                names[i] + R"("}]})";
+    return R"({"objects": [
+      {"name": "Input", "behaviours": [{"type": "SwipeDetector"}]},
+      {"name": "UI", "tag": "UIManager", "behaviours": [{"type": "UIManager"}]},
+      {"name": "Bosses", "behaviours": [{"type": "BossManager"}]},
+      {"name": "Monster", "tag": "BigMonster", "position": [)" + std::to_string(monsterX) + R"(, 0],
+       "behaviours": [{"type": "BigMonsterManager", "player": "Player", "cam": "Player/Camera",
+                       "startingSpeed": 10, "speedMultiplier": 0.5}]},
+      {"name": "Player", "tag": "Player", "behaviours": [
+        {"type": "PlayerManager", "controllers": ["runner", "runner", "runner"],
+         "artStartingSprites": ["a", "b", "c"], "artStartingScales": [[1, 1, 1], [0.9, 0.9, 1], [1.1, 1.1, 1]],
+         "monster": "Monster", "art": "Player/Art", "startingSpeed": )" + std::to_string(startingSpeed) + R"(,
+         "startingSpeedMultiplier": )" + std::to_string(acceleration) + R"(,
+         "bloodTransform": "Player/Blood", "bloodEffects": ["blood_right", "blood_left", "blood_any"],
+         "shootEffect": ["Player/Flash0", "Player/Flash1", "Player/Flash2"],
+         "healthImgs": [)" + paths + R"(], "healthSprite1": "full", "healthSprite2": "empty",
+         "deathSource": ["Player/Sounds/Cry0", "Player/Sounds/Cry1", "Player/Sounds/Cry2"],
+         "painSources": ["Player/Sounds/Pain0", "Player/Sounds/Pain1", "Player/Sounds/Pain2",
+                         "Player/Sounds/Pain3", "Player/Sounds/Pain4", "Player/Sounds/Pain5"],
+         "dropObjects": ["Canvas/Drop0", "Canvas/Drop1"], "dropTimers": ["Canvas/Drop0/Label", "Canvas/Drop1/Label"],
+         "reflectionsObject": "Player/Reflection", "camAnim": "Player/Camera",
+         "waitTimeDodge1": [1.0, 0.8, 0.6], "bossManager": "Bosses"},
+        {"type": "Animator", "target": "Player/Art"}],
+       "children": [
+        {"name": "Art", "behaviours": [{"type": "SpriteRenderer"}]},
+        {"name": "Blood"}, {"name": "Reflection"},
+        {"name": "Flash0"}, {"name": "Flash1"}, {"name": "Flash2"},
+        {"name": "Camera", "tag": "MainCamera", "position": [5, 2],
+         "behaviours": [{"type": "Camera"}, {"type": "ClipPlayer", "clip": "cam_death"}]},
+        {"name": "Sounds", "children": [)" + sounds + R"(]}]},
+      {"name": "Canvas", "children": [)" + icons + R"(,
+        {"name": "Drop0", "active": false, "children": [{"name": "Label", "behaviours": [{"type": "UiRect"}, {"type": "UiLabel"}]}]},
+        {"name": "Drop1", "active": false, "children": [{"name": "Label", "behaviours": [{"type": "UiRect"}, {"type": "UiLabel"}]}]}]}
+    ]})";
+  }
+
+  // Loads the scene and runs its first step (the set-up).
+  void Start() {
+    std::string error = t.engine.LoadScene(0);
+    if (!error.empty()) throw std::runtime_error(error);
+    t.Steps(1);
+  }
+  void Items(std::initializer_list<std::pair<int, int>> slotsAndItems) {
+    for (auto [slot, item] : slotsAndItems) t.store.SetInt(game::ItemOwnedKey(slot), item);
+  }
+  void Steps(int n) { t.Steps(n); }
+  void Seconds(double s) { t.Steps(static_cast<int>(s * 60 + 0.5)); }
+
+  gl::Scene& s() { return t.scene(); }
+  game::PlayerManager& player() { return *s().FindWithTag("Player")->Get<game::PlayerManager>(); }
+  game::BigMonsterManager& monster() { return *s().FindWithTag("BigMonster")->Get<game::BigMonsterManager>(); }
+  game::UIManager& ui() { return *s().FindWithTag("UIManager")->Get<game::UIManager>(); }
+  game::BossManager& bosses() { return *s().FindByName("Bosses")->Get<game::BossManager>(); }
+  gl::Animator& anim() { return *player().object().Get<gl::Animator>(); }
+  gl::Object& find(const std::string& path) {
+    auto slash = path.find('/');
+    gl::Object* root = s().FindByName(path.substr(0, slash));
+    return slash == std::string::npos ? *root : *root->Find(path.substr(slash + 1));
+  }
+  int Plays(const std::string& clip) const {
+    int n = 0;
+    for (auto& p : t.audio.plays) n += p.clip == clip;
+    return n;
+  }
+  int Triggers(const std::string& name) {
+    int n = 0;
+    for (auto& tr : anim().firedTriggers()) n += tr == name;
+    return n;
+  }
+
+  TestEngine t;
+  std::string scene;
+};
+
+}  // namespace testing_support
