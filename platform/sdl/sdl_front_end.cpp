@@ -1,14 +1,234 @@
 #include "platform/sdl/sdl_front_end.h"
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <chrono>
 #include <iostream>
+#include <optional>
+
+#include "platform/headless/input_log.h"
+#include "platform/sdl/letterbox.h"
+#include "platform/sdl/scene_renderer.h"
+#include "platform/sdl/sdl_audio.h"
 
 namespace gl {
 
-int RunDesktop(const TypeRegistry&, Services, EngineOptions, const DesktopOptions&) {
-  std::cerr << "gravelock: the window is not built yet; try --headless\n";
-  return 1;
+namespace {
+
+constexpr int kGameW = 1280, kGameH = 720;
+// At most this many steps per drawn frame: a stall is let go rather than caught up.
+constexpr int kMaxStepsPerFrame = 5;
+
+std::optional<Key> GameKey(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_s: case SDLK_DOWN: return Key::S;    // the arrows are our own addition:
+    case SDLK_a: case SDLK_LEFT: return Key::A;    // Down dodges, Left and Right shoot
+    case SDLK_d: case SDLK_RIGHT: return Key::D;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_p: return Key::P;
+    case SDLK_UP: return Key::Up;
+    case SDLK_RETURN: return Key::Enter;
+    default: return std::nullopt;
+  }
 }
 
-std::string Screenshot(Engine&, const std::string&) { return "screenshots are not built yet"; }
+// Gathers the window's events into the input of the next step.
+class EventPump {
+ public:
+  bool quit = false;
+  bool fullscreenToggle = false;
+
+  void Poll(SDL_Window* window) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(SDL_GetRenderer(window), &w, &h);
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    // Mouse events come in window points; the game is drawn in output pixels.
+    const float sx = ww ? static_cast<float>(w) / ww : 1, sy = wh ? static_cast<float>(h) / wh : 1;
+    Letterbox box = Letterbox::Fit(w, h, kGameW, kGameH);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT: quit = true; pending.quit = true; break;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pending.focusLost = true;
+          break;
+        case SDL_KEYDOWN:
+          if (e.key.repeat) break;
+          if (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
+            fullscreenToggle = true;
+            break;
+          }
+          if (auto k = GameKey(e.key.keysym.sym)) pending.keysDown.push_back(*k);
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+          if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+            down = true;
+            Touch(TouchPhase::Began, box.ToGame(e.button.x * sx, e.button.y * sy));
+          }
+          break;
+        case SDL_MOUSEMOTION:
+          if (down && e.motion.which != SDL_TOUCH_MOUSEID) Touch(TouchPhase::Moved, box.ToGame(e.motion.x * sx, e.motion.y * sy));
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (e.button.button == SDL_BUTTON_LEFT && down && e.button.which != SDL_TOUCH_MOUSEID) {
+            down = false;
+            Touch(TouchPhase::Ended, box.ToGame(e.button.x * sx, e.button.y * sy));
+          }
+          break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+          // Real touches come normalised to the window.
+          Vec2 at = box.ToGame(e.tfinger.x * w, e.tfinger.y * h);
+          TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began : e.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved;
+          pending.touches.push_back({static_cast<int>(e.tfinger.fingerId % 1000) + 1, at, phase});
+          break;
+        }
+        default: break;
+      }
+    }
+  }
+  InputFrame Take() {
+    InputFrame f = std::move(pending);
+    pending = {};
+    return f;
+  }
+
+ private:
+  void Touch(TouchPhase phase, Vec2 at) {
+    // Several motions in one step count as one move to the last place.
+    if (phase == TouchPhase::Moved && !pending.touches.empty() && pending.touches.back().phase == TouchPhase::Moved &&
+        pending.touches.back().fingerId == 0) {
+      pending.touches.back().position = at;
+      return;
+    }
+    pending.touches.push_back({0, at, phase});
+  }
+  InputFrame pending;
+  bool down = false;
+};
+
+bool SavePng(SDL_Renderer* r, int w, int h, const std::string& file, std::string* error) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s || SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0 || IMG_SavePNG(s, file.c_str()) != 0) {
+    *error = file + ": cannot write the screenshot: " + SDL_GetError();
+    if (s) SDL_FreeSurface(s);
+    return false;
+  }
+  SDL_FreeSurface(s);
+  return true;
+}
+
+}  // namespace
+
+int RunDesktop(const TypeRegistry& registry, Services services, EngineOptions options, const DesktopOptions& desktop) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || SDL_GetNumVideoDisplays() < 1) {
+    std::cerr << "gravelock: no display to open a window on (" << SDL_GetError()
+              << "); run gravelock --headless to play without one\n";
+    SDL_Quit();
+    return 1;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  SDL_Window* window = SDL_CreateWindow("Gravelock", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desktop.width,
+                                        desktop.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) {
+    std::cerr << "gravelock: cannot open a window (" << SDL_GetError() << "); run gravelock --headless to play without one\n";
+    SDL_Quit();
+    return 1;
+  }
+  SDL_SetWindowMinimumSize(window, 480, 270);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  TTF_Init();
+  IMG_Init(IMG_INIT_PNG);
+
+  SdlAudioDevice audio(options.assets);
+  if (audio.open()) services.audio = &audio;
+  int rc = 0;
+  {
+    Engine engine(registry, services, options);
+    if (std::string error = engine.LoadScene(desktop.firstScene); !error.empty()) {
+      std::cerr << "gravelock: " << error << "\n";
+      rc = 1;
+    } else {
+      SceneRenderer draw(renderer, options.assets);
+      EventPump pump;
+      std::optional<InputLog> replay;
+      if (!desktop.replay.empty()) {
+        try {
+          replay = InputLog::Load(desktop.replay);
+        } catch (const DataError& e) {
+          std::cerr << "gravelock: " << e.what() << "\n";
+          rc = 1;
+        }
+      }
+      using ClockT = std::chrono::steady_clock;
+      auto last = ClockT::now(), started = last;
+      double owed = 0;
+      std::uint64_t step = 0;
+      bool fullscreen = false;
+      while (rc == 0) {
+        pump.Poll(window);
+        if (pump.fullscreenToggle) {
+          pump.fullscreenToggle = false;
+          fullscreen = !fullscreen;
+          SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        }
+        auto now = ClockT::now();
+        owed += std::chrono::duration<double>(now - last).count();
+        last = now;
+        int steps = 0;
+        while (owed >= engine.clock().step && steps < kMaxStepsPerFrame) {
+          owed -= engine.clock().step;
+          ++step;
+          InputFrame input = replay ? replay->At(step) : pump.Take();
+          if (pump.quit) input.quit = true;
+          engine.Step(std::move(input));
+          ++steps;
+        }
+        if (steps == kMaxStepsPerFrame) owed = 0;  // let a stall go
+        if (pump.quit) break;
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        draw.Draw(engine.scene(), Letterbox::Fit(w, h, kGameW, kGameH));
+        bool timeUp = desktop.maxSeconds > 0 && std::chrono::duration<double>(now - started).count() >= desktop.maxSeconds;
+        if (timeUp && !desktop.screenshot.empty()) {
+          std::string error;
+          if (!SavePng(renderer, w, h, desktop.screenshot, &error)) std::cerr << "gravelock: " << error << "\n";
+        }
+        SDL_RenderPresent(renderer);
+        if (timeUp) break;
+      }
+    }
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  IMG_Quit();
+  TTF_Quit();
+  SDL_Quit();
+  return rc;
+}
+
+std::string Screenshot(Engine& engine, const std::string& file) {
+  if (!engine.hasScene()) return "no scene to draw";
+  if (!TTF_WasInit()) TTF_Init();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kGameW, kGameH, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (!r) return std::string("cannot make an off-screen renderer: ") + SDL_GetError();
+  std::string error;
+  {
+    SceneRenderer draw(r, engine.options().assets);
+    draw.Draw(engine.scene(), Letterbox::Fit(kGameW, kGameH, kGameW, kGameH));
+    SDL_RenderPresent(r);
+    if (IMG_SavePNG(surface, file.c_str()) != 0) error = file + ": cannot write the screenshot: " + IMG_GetError();
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(surface);
+  return error;
+}
 
 }  // namespace gl

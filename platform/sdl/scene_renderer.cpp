@@ -1,0 +1,289 @@
+#include "platform/sdl/scene_renderer.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <numbers>
+#include <sstream>
+
+#include "platform/camera/camera.h"
+#include "platform/core/sprite_renderer.h"
+#include "platform/ui/ui.h"
+
+namespace gl {
+
+const char* SceneRenderer::kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* SceneRenderer::kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+namespace {
+// Sizes go up in steps of a quarter octave, so a zooming camera does not
+// rasterise a picture anew on every frame.
+int Bucket(float v) {
+  if (v <= 8) return 8;
+  double k = std::ceil(std::log2(static_cast<double>(v)) * 4) / 4;
+  return std::min(2048, static_cast<int>(std::ceil(std::pow(2.0, k))));
+}
+std::uint32_t Pack(Color c) { return (c.r << 24) | (c.g << 16) | (c.b << 8) | c.a; }
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path assets,
+                             std::function<void(const std::string&)> report)
+    : r_(renderer), assets_(std::move(assets)), report_(std::move(report)), regularFont_(kRegularFont), boldFont_(kBoldFont) {
+  if (!report_) report_ = [](const std::string& m) { std::cerr << m << "\n"; };
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+}
+
+SceneRenderer::~SceneRenderer() {
+  for (auto& [k, t] : pictures_)
+    if (t != placeholder_) SDL_DestroyTexture(t);
+  for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
+  for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+  if (placeholder_) SDL_DestroyTexture(placeholder_);
+}
+
+void SceneRenderer::SetFonts(std::string regular, std::string bold) {
+  regularFont_ = std::move(regular);
+  boldFont_ = std::move(bold);
+  for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+  fonts_.clear();
+  fontBroken_ = false;
+}
+
+void SceneRenderer::Problem(const std::string& message) {
+  problems_.push_back(message);
+  if (reported_.insert(message).second) report_(message);
+}
+
+SDL_Texture* SceneRenderer::Placeholder() {
+  if (placeholder_) return placeholder_;
+  // Magenta and black squares: plainly missing, never mistaken for art.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      bool on = ((x / 8) + (y / 8)) % 2 == 0;
+      static_cast<std::uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] =
+          on ? SDL_MapRGBA(s->format, 255, 0, 255, 255) : SDL_MapRGBA(s->format, 20, 0, 20, 255);
+    }
+  placeholder_ = SDL_CreateTextureFromSurface(r_, s);
+  SDL_FreeSurface(s);
+  return placeholder_;
+}
+
+SDL_Texture* SceneRenderer::Picture(const std::string& name, int w, int h) {
+  if (broken_.count(name)) return Placeholder();
+  const int bw = Bucket(static_cast<float>(w)), bh = Bucket(static_cast<float>(h));
+  auto key = std::make_tuple(name, bw, bh);
+  if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
+  std::filesystem::path file = assets_ / "art" / (name + ".svg");
+  std::string shown = "assets/art/" + name + ".svg";
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string svg = text.str();
+  SDL_Surface* s = nullptr;
+  std::string why;
+  if (!in.is_open()) why = "the file is missing";
+  else if (svg.find("<svg") == std::string::npos) why = "it is not an SVG picture";
+  else {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    s = IMG_LoadSizedSVG_RW(rw, bw, bh);
+    SDL_RWclose(rw);
+    if (!s) why = IMG_GetError();
+  }
+  if (s) {
+    // A picture with nothing drawn in it is as broken as one that failed to parse.
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    bool any = false;
+    for (int y = 0; rgba && y < rgba->h && !any; ++y)
+      for (int x = 0; x < rgba->w && !any; ++x)
+        any = (static_cast<std::uint32_t*>(rgba->pixels)[y * (rgba->pitch / 4) + x] >> 24) != 0;
+    if (rgba) SDL_FreeSurface(rgba);
+    if (!any) {
+      SDL_FreeSurface(s);
+      s = nullptr;
+      why = "it draws nothing";
+    }
+  }
+  if (!s) {
+    Problem("gravelock: cannot draw " + shown + ": " + why + "; showing a placeholder");
+    broken_[name] = true;
+    return Placeholder();
+  }
+  SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s);
+  SDL_FreeSurface(s);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  pictures_[key] = t;
+  ++rasterised_;
+  return t;
+}
+
+TTF_Font* SceneRenderer::Font(bool bold, int px) {
+  if (fontBroken_) return nullptr;
+  auto key = std::make_pair(bold, px);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  const std::string& file = bold ? boldFont_ : regularFont_;
+  TTF_Font* f = TTF_OpenFont(file.c_str(), px);
+  if (!f) {
+    Problem("gravelock: cannot open the font " + file + ": " + TTF_GetError() + "; text shows as bars");
+    fontBroken_ = true;
+    return nullptr;
+  }
+  fonts_[key] = f;
+  return f;
+}
+
+const SceneRenderer::Text* SceneRenderer::TextTexture(const std::string& text, int px, bool bold, Color color) {
+  auto key = std::make_tuple(text, px, bold, Pack(color));
+  if (auto it = texts_.find(key); it != texts_.end()) return &it->second;
+  TTF_Font* font = Font(bold, px);
+  if (!font || text.empty()) return nullptr;
+  if (texts_.size() > 600) {  // labels that change every frame must not grow this without end
+    for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
+    texts_.clear();
+  }
+  // White text on a dark outline reads on every map.
+  const int outline = std::max(1, px / 14);
+  SDL_Color fg{color.r, color.g, color.b, color.a};
+  SDL_Surface* front = TTF_RenderUTF8_Blended(font, text.c_str(), fg);
+  TTF_SetFontOutline(font, outline);
+  SDL_Surface* back = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{0x1b, 0x14, 0x20, 230});
+  TTF_SetFontOutline(font, 0);
+  if (!front || !back) {
+    if (front) SDL_FreeSurface(front);
+    if (back) SDL_FreeSurface(back);
+    return nullptr;
+  }
+  SDL_Rect at{outline, outline, front->w, front->h};
+  SDL_SetSurfaceBlendMode(front, SDL_BLENDMODE_BLEND);
+  SDL_BlitSurface(front, nullptr, back, &at);
+  Text t{SDL_CreateTextureFromSurface(r_, back), back->w, back->h};
+  SDL_FreeSurface(front);
+  SDL_FreeSurface(back);
+  ++textsRendered_;
+  return &(texts_[key] = t);
+}
+
+void SceneRenderer::FillRect(float x, float y, float w, float h, Color c, bool rounded) {
+  SDL_Color col{c.r, c.g, c.b, c.a};
+  if (!rounded) {
+    SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
+    SDL_FRect f{x, y, w, h};
+    SDL_RenderFillRectF(r_, &f);
+    return;
+  }
+  const float rad = std::min(w, h) * 0.22f;
+  std::vector<SDL_Vertex> v;
+  v.push_back({{x + w / 2, y + h / 2}, col, {0, 0}});
+  const float cx[4] = {x + w - rad, x + rad, x + rad, x + w - rad};
+  const float cy[4] = {y + rad, y + rad, y + h - rad, y + h - rad};
+  for (int corner = 0; corner < 4; ++corner)
+    for (int k = 0; k <= 6; ++k) {
+      float a = (corner * 90 + k * 15) * std::numbers::pi_v<float> / 180;
+      v.push_back({{cx[corner] + std::cos(a) * rad, cy[corner] - std::sin(a) * rad}, col, {0, 0}});
+    }
+  std::vector<int> idx;
+  for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
+  idx.insert(idx.end(), {0, static_cast<int>(v.size()) - 1, 1});
+  SDL_RenderGeometry(r_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+void SceneRenderer::Draw(const Scene& scene, const Letterbox& box) {
+  SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+  SDL_RenderClear(r_);
+  Camera* cam = Camera::Main(scene);
+  Color bg = cam ? cam->background : Color{0x12, 0x0c, 0x18, 255};
+  FillRect(box.ox, box.oy, box.gameW * box.scale, box.gameH * box.scale, bg, false);
+  SDL_Rect clip{static_cast<int>(std::floor(box.ox)), static_cast<int>(std::floor(box.oy)),
+                static_cast<int>(std::ceil(box.gameW * box.scale)), static_cast<int>(std::ceil(box.gameH * box.scale))};
+  SDL_RenderSetClipRect(r_, &clip);
+  if (cam) DrawWorld(scene, box);
+  DrawUi(scene, box);
+  SDL_RenderSetClipRect(r_, nullptr);
+}
+
+void SceneRenderer::DrawWorld(const Scene& scene, const Letterbox& box) {
+  Camera* cam = Camera::Main(scene);
+  const float ppu = box.gameH * box.scale / (2 * cam->orthographicSize);
+  const Vec3 c = cam->object().Position();
+  const float left = c.x - cam->HalfWidth(), top = c.y + cam->HalfHeight();
+  struct Item {
+    int layer, order;
+    std::size_t seq;
+    SpriteRenderer* sprite;
+  };
+  std::vector<Item> items;
+  std::size_t seq = 0;
+  for (SpriteRenderer* s : scene.FindBehaviours<SpriteRenderer>())
+    if (!s->picture.empty()) items.push_back({scene.SortingLayerIndex(s->layer), s->order, seq++, s});
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    return std::tie(a.layer, a.order, a.seq) < std::tie(b.layer, b.order, b.seq);
+  });
+  const float winW = box.ox * 2 + box.gameW * box.scale, winH = box.oy * 2 + box.gameH * box.scale;
+  for (const Item& it : items) {
+    SpriteRenderer& s = *it.sprite;
+    Object& o = s.object();
+    Vec3 p = o.Position();
+    Vec2 scale = o.LossyScale();
+    float pw = s.size.x * std::fabs(scale.x) * ppu, ph = s.size.y * std::fabs(scale.y) * ppu;
+    if (pw < 0.5f || ph < 0.5f) continue;
+    float sx = box.ox + (p.x - left) * ppu, sy = box.oy + (top - p.y) * ppu;
+    float reach = std::max(pw, ph);
+    if (sx + reach < 0 || sx - reach > winW || sy + reach < 0 || sy - reach > winH) continue;
+    SDL_Texture* t = Picture(s.picture.name, static_cast<int>(pw), static_cast<int>(ph));
+    SDL_SetTextureColorMod(t, s.tint.r, s.tint.g, s.tint.b);
+    SDL_SetTextureAlphaMod(t, s.tint.a);
+    SDL_FRect dst{sx - pw / 2, sy - ph / 2, pw, ph};
+    bool flip = (scale.x < 0) != s.flipX;
+    SDL_RenderCopyExF(r_, t, nullptr, &dst, -o.Rotation(), nullptr, flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  }
+}
+
+void SceneRenderer::DrawUi(const Scene& scene, const Letterbox& box) {
+  for (Object* o : UiDrawOrder(scene)) {
+    ScreenRect g = o->Get<UiRect>()->Rect();
+    float x = box.ox + g.x * box.scale, y = box.oy + (box.gameH - g.y - g.h) * box.scale;
+    float w = g.w * box.scale, h = g.h * box.scale;
+    auto* button = o->Get<UiButton>();
+    const bool pressed = button && button->pressed(), disabled = button && !button->interactable;
+    auto look = [&](Color c) {
+      if (pressed) c = {static_cast<std::uint8_t>(c.r * 3 / 4), static_cast<std::uint8_t>(c.g * 3 / 4), static_cast<std::uint8_t>(c.b * 3 / 4), c.a};
+      if (disabled) c.a = static_cast<std::uint8_t>(c.a / 2);
+      return c;
+    };
+    if (auto* img = o->Get<UiImage>(); img && img->enabled) {
+      Color c = look(img->tint);
+      if (img->picture.empty()) {
+        FillRect(x, y, w, h, c, img->rounded);
+      } else {
+        SDL_Texture* t = Picture(img->picture.name, static_cast<int>(w), static_cast<int>(h));
+        SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(t, c.a);
+        SDL_FRect dst{x, y + (pressed ? 2 * box.scale : 0), w, h};
+        SDL_RenderCopyF(r_, t, nullptr, &dst);
+      }
+    }
+    if (auto* slider = o->Get<UiSlider>(); slider && slider->enabled) {
+      FillRect(x, y, w, h, slider->back, true);
+      float f = slider->maxValue > 0 ? std::clamp(slider->value / slider->maxValue, 0.0f, 1.0f) : 0;
+      if (f > 0) FillRect(x + 3, y + 3, (w - 6) * f, h - 6, slider->fill, true);
+    }
+    if (auto* label = o->Get<UiLabel>(); label && label->enabled && !label->text.empty()) {
+      int px = std::max(6, static_cast<int>(std::lround(label->fontSize * box.scale)));
+      const Text* t = TextTexture(label->text, px, label->bold, look(label->color));
+      if (!t) {
+        if (fontBroken_) FillRect(x, y + h * 0.3f, w, h * 0.4f, Color{255, 0, 255, 160}, false);
+        continue;
+      }
+      float tx = label->align == "left" ? x : label->align == "right" ? x + w - t->w : x + (w - t->w) / 2;
+      SDL_FRect dst{tx, y + (h - t->h) / 2, static_cast<float>(t->w), static_cast<float>(t->h)};
+      SDL_RenderCopyF(r_, t->texture, nullptr, &dst);
+    }
+  }
+}
+
+}  // namespace gl

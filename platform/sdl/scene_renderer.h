@@ -1,0 +1,75 @@
+// Draws a scene: world sprites by sorting layer and order through the main
+// camera, then the interface in screen space. Pictures are our SVGs,
+// rasterised once per size they are shown at; text textures are kept per
+// string and size, so a label that does not change costs no rendering.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/core/scene.h"
+#include "platform/sdl/letterbox.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace gl {
+
+class SceneRenderer {
+ public:
+  SceneRenderer(SDL_Renderer* renderer, std::filesystem::path assets,
+                std::function<void(const std::string&)> report = nullptr);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  void Draw(const Scene& scene, const Letterbox& box);
+
+  // A picture at a pixel size, from the cache or rasterised now; a visible
+  // placeholder when the file is missing or broken.
+  SDL_Texture* Picture(const std::string& name, int w, int h);
+  int rasterised() const { return rasterised_; }
+  int textsRendered() const { return textsRendered_; }
+  const std::vector<std::string>& problems() const { return problems_; }
+
+  static const char* kRegularFont;
+  static const char* kBoldFont;
+  // For tests: other font files.
+  void SetFonts(std::string regular, std::string bold);
+
+ private:
+  struct Text {
+    SDL_Texture* texture;
+    int w, h;
+  };
+  void DrawWorld(const Scene& scene, const Letterbox& box);
+  void DrawUi(const Scene& scene, const Letterbox& box);
+  void FillRect(float x, float y, float w, float h, Color c, bool rounded);
+  SDL_Texture* Placeholder();
+  TTF_Font* Font(bool bold, int px);
+  const Text* TextTexture(const std::string& text, int px, bool bold, Color color);
+  void Problem(const std::string& message);
+
+  SDL_Renderer* r_;
+  std::filesystem::path assets_;
+  std::function<void(const std::string&)> report_;
+  std::map<std::tuple<std::string, int, int>, SDL_Texture*> pictures_;
+  std::map<std::string, bool> broken_;
+  std::map<std::pair<bool, int>, TTF_Font*> fonts_;
+  std::map<std::tuple<std::string, int, bool, std::uint32_t>, Text> texts_;
+  SDL_Texture* placeholder_ = nullptr;
+  std::string regularFont_, boldFont_;
+  bool fontBroken_ = false;
+  std::set<std::string> reported_;
+  std::vector<std::string> problems_;
+  int rasterised_ = 0;
+  int textsRendered_ = 0;
+};
+
+}  // namespace gl
