@@ -28,9 +28,11 @@ usage: gravelock [flags]
   --seconds S           headless: the same in seconds
   --bot                 headless: an autopilot plays like a person would
   --record FILE         headless: write the input of the run to FILE
-  --replay FILE         headless: feed the input recorded in FILE
-  --screenshot FILE     headless: draw one step off-screen into a PNG
-  --at STEP             the step of --screenshot (default the last)
+  --replay FILE         feed the input recorded in FILE (headless or in a window)
+  --screenshot FILE     headless: draw one step off-screen into a PNG;
+                        in a window: save the window when it closes
+  --at STEP             headless: the step of --screenshot (default the last)
+  --exit-after S        in a window: close by itself after S seconds
   --save PATH           the progress file (else $GRAVELOCK_SAVE, else
                         $XDG_DATA_HOME/gravelock/progress.db or ~/.local/share/gravelock/)
   --assets DIR          the asset folder (default: the one the game was built with)
@@ -45,6 +47,7 @@ struct Flags {
   std::uint64_t steps = 600;
   std::string record, replay, screenshot, save, assets = GRAVELOCK_ASSETS;
   std::optional<std::uint64_t> at;
+  double exitAfter = 0;
 };
 
 [[noreturn]] void Bad(const std::string& message) {
@@ -92,10 +95,18 @@ Flags Parse(int argc, char** argv) {
     else if (a == "--at") { f.at = Whole("--at", next); ++i; }
     else if (a == "--save") f.save = value("--save");
     else if (a == "--assets") f.assets = value("--assets");
+    else if (a == "--exit-after") {
+      if (!next) Bad("--exit-after needs a value");
+      char* end = nullptr;
+      f.exitAfter = std::strtod(next, &end);
+      if (end == next || *end || f.exitAfter <= 0) Bad(std::string("--exit-after needs a number of seconds, got \"") + next + "\"");
+      ++i;
+    }
     else Bad("unknown flag \"" + a + "\"");
   }
-  if (!f.headless && (f.bot || !f.record.empty() || !f.replay.empty() || !f.screenshot.empty()))
-    Bad("--bot, --record, --replay and --screenshot go with --headless");
+  if (!f.headless && (f.bot || !f.record.empty() || f.at)) Bad("--bot, --record and --at go with --headless");
+  if (f.headless && f.exitAfter > 0) Bad("--exit-after goes with a window, not --headless");
+  if (!f.headless && !f.screenshot.empty() && f.exitAfter <= 0) Bad("--screenshot in a window needs --exit-after");
   if (f.bot && !f.replay.empty()) Bad("--bot and --replay cannot both feed the input");
   if (f.at && f.screenshot.empty()) Bad("--at goes with --screenshot");
   return f;
@@ -133,6 +144,9 @@ int main(int argc, char** argv) {
   if (!flags.headless) {
     gl::DesktopOptions desktop;
     desktop.firstScene = flags.scene;
+    desktop.maxSeconds = flags.exitAfter;
+    desktop.replay = flags.replay;
+    desktop.screenshot = flags.screenshot;
     int rc = gl::RunDesktop(registry, services, options, desktop);
     store.Close();
     return rc;

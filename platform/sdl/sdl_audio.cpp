@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +22,14 @@ constexpr int kChannels = 48;
 }  // namespace
 
 SdlAudioDevice::SdlAudioDevice(const std::filesystem::path& assets) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
+  // The sound libraries print pages of their own on a machine with no sound
+  // card; we say it once, in one line.
+  int quiet = ::open("/dev/null", O_WRONLY), saved = ::dup(2);
+  if (quiet >= 0) ::dup2(quiet, 2);
+  bool opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) == 0;
+  if (saved >= 0) ::dup2(saved, 2), ::close(saved);
+  if (quiet >= 0) ::close(quiet);
+  if (!opened) {
     std::cerr << "gravelock: no sound device (" << SDL_GetError() << "); playing silent\n";
     return;
   }

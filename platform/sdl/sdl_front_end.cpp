@@ -5,6 +5,7 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 
@@ -123,9 +124,20 @@ bool SavePng(SDL_Renderer* r, int w, int h, const std::string& file, std::string
   return true;
 }
 
+
+// A desktop to draw on: an X or Wayland display, or a video driver asked for by name.
+bool HaveDisplay() {
+  auto set = [](const char* v) { const char* e = std::getenv(v); return e && *e; };
+  return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+}
+
 }  // namespace
 
 int RunDesktop(const TypeRegistry& registry, Services services, EngineOptions options, const DesktopOptions& desktop) {
+  if (!HaveDisplay()) {
+    std::cerr << "gravelock: no display to open a window on (DISPLAY is not set); run gravelock --headless to play without one\n";
+    return 1;
+  }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || SDL_GetNumVideoDisplays() < 1) {
     std::cerr << "gravelock: no display to open a window on (" << SDL_GetError()
               << "); run gravelock --headless to play without one\n";
