@@ -2,13 +2,22 @@
 
 #include <cstdio>
 
+#include "game/ads/rewarded_ads.h"
 #include "game/bosses/boss_manager.h"
 #include "game/bosses/hunter_manager.h"
 #include "game/bosses/nya_manager.h"
 #include "game/bosses/spider_manager.h"
 #include "game/input/swipe_detector.h"
 #include "game/player/player_manager.h"
+#include "game/state/progress.h"
+#include "game/enemies/enemy_spawner.h"
+#include "game/ui/fade_in.h"
+#include "game/ui/menu_manager.h"
 #include "game/ui/ui_manager.h"
+#include "game/world/block.h"
+#include "game/world/block_spawner.h"
+#include "game/world/move_background.h"
+#include "game/world/new_block_collider.h"
 #include "game/world/big_monster_manager.h"
 #include "game/world/destroy_self.h"
 #include "platform/core/engine.h"
@@ -22,6 +31,14 @@ void RegisterBehaviours(gl::TypeRegistry& r) {
   r.Register<BigMonsterManager>("BigMonsterManager");
   r.Register<UIManager>("UIManager");
   r.Register<DestroySelf>("DestroySelf");
+  r.Register<BlockSpawner>("BlockSpawner");
+  r.Register<Block>("Block");
+  r.Register<NewBlockCollider>("NewBlockCollider");
+  r.Register<MoveBackground>("MoveBackground");
+  r.Register<EnemySpawner>("EnemySpawner");
+  r.Register<MenuManager>("MenuManager");
+  r.Register<FadeIn>("FadeIn");
+  r.Register<RewardedAds>("RewardedAds");
   r.Register<BossManager>("BossManager");
   r.Register<HunterManager>("HunterManager");
   r.Register<NyaManager>("NyaManager");
@@ -31,13 +48,18 @@ void RegisterBehaviours(gl::TypeRegistry& r) {
 std::vector<std::string> BuildScenes() { return {"scenes/menu.json", "scenes/run.json"}; }
 
 std::string SummaryFields(gl::Scene& scene) {
+  // What a tester wants to read from a run: how far, how rich, how many objects.
+  Progress progress(scene.store());
+  char out[160];
+  std::snprintf(out, sizeof out, "map=%d best=%d bank=%d objects=%zu", progress.Map(), progress.BestDistance(), progress.Coins(),
+                scene.ObjectCount());
+  std::string fields = out;
   gl::Object* p = scene.FindWithTag("Player");
   auto* player = p ? p->Get<PlayerManager>() : nullptr;
-  if (!player) return {};
-  // 3 world units make a metre.
-  char out[96];
-  std::snprintf(out, sizeof out, "distance=%d health=%d", static_cast<int>(p->Position().x / 3), player->health);
-  return out;
+  auto* ui = scene.FindBehaviour<UIManager>();
+  if (!player || !ui) return fields;
+  std::snprintf(out, sizeof out, "distance=%d coins=%d health=%d ", ui->currentDistance, ui->coins, player->health);
+  return out + fields;
 }
 
 }  // namespace game

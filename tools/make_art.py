@@ -170,10 +170,399 @@ def reflection():
                         '<ellipse cx="50" cy="20" rx="26" ry="7" fill="#ffffff" opacity="0.08"/>')
 
 
-def floor_placeholder():
-    return svg(288, 72, f'<rect x="0" y="0" width="288" height="72" fill="#8a6a4f"/>'
-                        f'<rect x="0" y="0" width="288" height="8" fill="#a4866a"/>'
-                        f'<rect x="0" y="0" width="288" height="72" fill="none" stroke="{INK}" stroke-width="3"/>')
+# --- the level: pieces 12 units wide; floors 2 units tall, walls 8 ---
+U = 72  # pixels per world unit
+MAPS = {
+    "mansion": dict(back="#241a2e", wall="#5a3d52", floor="#8a6a4f", accent="#ffcf6b"),
+    "lab": dict(back="#132428", wall="#2f5b5e", floor="#9fb7b0", accent="#7dff9a"),
+    "cemetery": dict(back="#1a1f33", wall="#3d4254", floor="#6b6f7a", accent="#ffb347"),
+    "caves": dict(back="#1d1712", wall="#4a3a2c", floor="#7c6650", accent="#6fd3ff"),
+}
+W12, H2, H8 = 12 * U, 2 * U, 8 * U
+
+
+def rect(x, y, w, h, fill, stroke=True, extra=""):
+    s = f' stroke="{INK}" stroke-width="3"' if stroke else ""
+    return f'<rect x="{x:.1f}" y="{y:.1f}" width="{w:.1f}" height="{h:.1f}" fill="{fill}"{s}{extra}/>'
+
+
+def floor_planks(c):
+    body = rect(0, 0, W12, H2, c["floor"], False)
+    for i in range(8):
+        x = i * W12 / 8 + (18 if i % 2 else 0)
+        body += f'<line x1="{x:.0f}" y1="10" x2="{x:.0f}" y2="{H2}" stroke="{shade(c["floor"], 0.6)}" stroke-width="3"/>'
+    for y in (48, 96):
+        body += f'<line x1="0" y1="{y}" x2="{W12}" y2="{y}" stroke="{shade(c["floor"], 0.6)}" stroke-width="3"/>'
+    body += rect(0, 0, W12, 10, "#a4866a", False)
+    body += f'<line x1="0" y1="1.5" x2="{W12}" y2="1.5" stroke="{INK}" stroke-width="3"/>'
+    return svg(W12, H2, body)
+
+
+def floor_carpet(c):
+    body = rect(0, 0, W12, H2, c["floor"], False)
+    body += rect(0, 14, W12, 60, "#7a1f2e", False)
+    for i in range(24):
+        x = i * W12 / 24 + 18
+        body += f'<path d="M{x - 8},44 L{x},34 L{x + 8},44 L{x},54 Z" fill="{c["accent"]}" opacity="0.8"/>'
+    body += f'<line x1="0" y1="14" x2="{W12}" y2="14" stroke="{INK}" stroke-width="3"/>'
+    body += f'<line x1="0" y1="74" x2="{W12}" y2="74" stroke="{INK}" stroke-width="3"/>'
+    body += rect(0, 74, W12, H2 - 74, shade(c["floor"]), False)
+    return svg(W12, H2, body)
+
+
+def floor_tiles(c, grate=False):
+    body = rect(0, 0, W12, H2, c["floor"], False)
+    step = 36 if grate else 72
+    for i in range(int(W12 / step) + 1):
+        body += f'<line x1="{i * step}" y1="0" x2="{i * step}" y2="{H2}" stroke="{shade(c["floor"], 0.6)}" stroke-width="{2 if grate else 3}"/>'
+    for y in range(0, H2, step):
+        body += f'<line x1="0" y1="{y}" x2="{W12}" y2="{y}" stroke="{shade(c["floor"], 0.6)}" stroke-width="{2 if grate else 3}"/>'
+    body += rect(0, H2 - 40, W12, 40, shade(c["floor"], 0.55), False)
+    body += f'<line x1="0" y1="1.5" x2="{W12}" y2="1.5" stroke="{INK}" stroke-width="3"/>'
+    return svg(W12, H2, body)
+
+
+def floor_rock(c, gravel=False):
+    import random
+    r = random.Random(7 if gravel else 3)
+    top = " ".join(f"L{x},{r.randint(0, 10)}" for x in range(0, W12 + 1, 48))
+    body = f'<path d="M0,{H2} L0,6 {top} L{W12},{H2} Z" fill="{c["floor"]}" stroke="{INK}" stroke-width="3"/>'
+    for _ in range(40 if gravel else 14):
+        x, y, rr = r.randint(0, W12), r.randint(24, H2), r.randint(3, 7) if gravel else r.randint(8, 18)
+        body += f'<ellipse cx="{x}" cy="{y}" rx="{rr * 1.6}" ry="{rr}" fill="{shade(c["floor"], 0.75)}" stroke="{INK}" stroke-width="2"/>'
+    return svg(W12, H2, body)
+
+
+def wall_stripes(c):
+    body = rect(0, 0, W12, H8, c["wall"], False)
+    for i in range(0, W12, 48):
+        body += rect(i, 0, 20, H8, shade(c["wall"], 0.85), False)
+    body += rect(0, H8 - 110, W12, 110, shade(c["wall"], 0.6), False)
+    body += f'<line x1="0" y1="{H8 - 110}" x2="{W12}" y2="{H8 - 110}" stroke="{INK}" stroke-width="4"/>'
+    body += rect(0, 40, W12, 16, "#3a2632", False)
+    for x in (W12 * 0.25, W12 * 0.75):  # candle sconces
+        body += f'<rect x="{x - 6}" y="200" width="12" height="40" fill="#8a6a4f" stroke="{INK}" stroke-width="3"/>'
+        body += f'<circle cx="{x}" cy="190" r="26" fill="{c["accent"]}" opacity="0.18"/>'
+        body += f'<path d="M{x},176 Q{x + 8},190 {x},200 Q{x - 8},190 {x},176 Z" fill="{c["accent"]}" stroke="{INK}" stroke-width="2"/>'
+    return svg(W12, H8, body)
+
+
+def wall_panels(c):
+    body = rect(0, 0, W12, H8, shade(c["wall"], 0.8), False)
+    for i in range(6):
+        x = i * W12 / 6 + 14
+        body += rect(x, 140, W12 / 6 - 28, 300, c["wall"], True, ' rx="6"')
+        body += rect(x + 10, 150, W12 / 6 - 48, 12, shade(c["wall"], 1.0), False, ' opacity="0.4"')
+    body += rect(0, H8 - 90, W12, 90, "#3a2632", False)
+    body += f'<line x1="0" y1="{H8 - 90}" x2="{W12}" y2="{H8 - 90}" stroke="{INK}" stroke-width="4"/>'
+    return svg(W12, H8, body)
+
+
+def wall_lab(c, pipes=False):
+    body = rect(0, 0, W12, H8, c["wall"], False)
+    if pipes:
+        for y, w in ((90, 26), (140, 16), (420, 30)):
+            body += rect(0, y, W12, w, "#7a8c8a", True)
+            for x in range(60, W12, 220):
+                body += rect(x, y - 6, 18, w + 12, "#5a6664", True)
+        body += f'<circle cx="{W12 * 0.5}" cy="270" r="40" fill="{shade(c["wall"], 0.6)}" stroke="{INK}" stroke-width="3"/>'
+        body += f'<path d="M{W12 * 0.5 - 24},270 L{W12 * 0.5 + 24},270 M{W12 * 0.5},246 L{W12 * 0.5},294" stroke="{c["accent"]}" stroke-width="6"/>'
+    else:
+        for y in range(0, H8, 48):
+            for x in range(0 if (y // 48) % 2 else -36, W12, 72):
+                body += rect(x + 2, y + 2, 68, 44, shade(c["wall"], 1.0) if (x // 72 + y // 48) % 3 else shade(c["wall"], 0.85), False)
+        body += rect(W12 * 0.3, 120, 120, 80, "#0c1618", True, ' rx="6"')
+        body += f'<path d="M{W12 * 0.3 + 10},170 L{W12 * 0.3 + 40},150 L{W12 * 0.3 + 70},175 L{W12 * 0.3 + 110},140" stroke="{c["accent"]}" stroke-width="4" fill="none"/>'
+    body += rect(0, H8 - 70, W12, 70, shade(c["wall"], 0.55), False)
+    body += f'<line x1="0" y1="{H8 - 70}" x2="{W12}" y2="{H8 - 70}" stroke="{INK}" stroke-width="4"/>'
+    return svg(W12, H8, body)
+
+
+def wall_cave(c, roots=False):
+    import random
+    r = random.Random(11 if roots else 5)
+    body = rect(0, 0, W12, H8, c["back"], False)
+    for i in range(9):
+        x = i * W12 / 8 + r.randint(-30, 30)
+        body += (f'<path d="M{x - 90},{H8} Q{x - 70},{r.randint(80, 250)} {x},{r.randint(40, 160)} '
+                 f'Q{x + 70},{r.randint(80, 250)} {x + 90},{H8} Z" fill="{c["wall"] if i % 2 else shade(c["wall"], 0.8)}" '
+                 f'stroke="{INK}" stroke-width="3"/>')
+    for i in range(10):  # stalactites
+        x = r.randint(0, W12)
+        body += f'<path d="M{x - 20},0 L{x},{r.randint(50, 110)} L{x + 20},0 Z" fill="{shade(c["wall"], 0.7)}" stroke="{INK}" stroke-width="3"/>'
+    if roots:
+        for i in range(6):
+            x = r.randint(0, W12)
+            body += f'<path d="M{x},0 Q{x + 30},120 {x - 10},{r.randint(180, 300)}" stroke="#5a4630" stroke-width="8" fill="none" stroke-linecap="round"/>'
+    else:
+        for i in range(5):
+            x, y = r.randint(40, W12 - 40), r.randint(200, 420)
+            body += f'<path d="M{x},{y} L{x + 10},{y - 30} L{x + 20},{y} Z" fill="{c["accent"]}" stroke="{INK}" stroke-width="2"/>'
+            body += f'<circle cx="{x + 10}" cy="{y - 12}" r="24" fill="{c["accent"]}" opacity="0.12"/>'
+    return svg(W12, H8, body)
+
+
+def cemetery_ground(c):
+    import random
+    r = random.Random(2)
+    grass = " ".join(f"L{x},{r.randint(0, 12)}" for x in range(0, W12 + 1, 18))
+    body = f'<path d="M0,{H2} L0,8 {grass} L{W12},{H2} Z" fill="#2f3a2c" stroke="{INK}" stroke-width="3"/>'
+    body += rect(0, 36, W12, H2 - 36, "#3a3028", False)
+    for _ in range(12):
+        body += f'<ellipse cx="{r.randint(0, W12)}" cy="{r.randint(60, H2)}" rx="12" ry="6" fill="#4a4038"/>'
+    return svg(W12, H2, body)
+
+
+def cemetery_fence(c):
+    body = ""
+    body += rect(0, H8 - 260, W12, 10, "#20232e", True)
+    body += rect(0, H8 - 120, W12, 10, "#20232e", True)
+    for x in range(20, W12, 48):
+        body += (f'<path d="M{x - 5},{H8} L{x - 5},{H8 - 280} L{x},{H8 - 300} L{x + 5},{H8 - 280} L{x + 5},{H8} Z" '
+                 f'fill="#20232e" stroke="{INK}" stroke-width="2"/>')
+    return svg(W12, H8, body)
+
+
+def sky(c):
+    w, h = 18 * U, 10 * U
+    body = f'<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#0c0f1f"/>' \
+           f'<stop offset="1" stop-color="{c["back"]}"/></linearGradient></defs>'
+    body += f'<rect width="{w}" height="{h}" fill="url(#g)"/>'
+    import random
+    r = random.Random(9)
+    for _ in range(60):
+        body += f'<circle cx="{r.randint(0, w)}" cy="{r.randint(0, h // 2)}" r="{r.choice((1, 1.5, 2))}" fill="#e8e4ff" opacity="0.7"/>'
+    body += f'<circle cx="{w * 0.72}" cy="150" r="90" fill="#f0ecd0" opacity="0.12"/>'
+    body += f'<circle cx="{w * 0.72}" cy="150" r="62" fill="#f0ecd0" stroke="{INK}" stroke-width="3"/>'
+    body += f'<circle cx="{w * 0.72 + 18}" cy="136" r="12" fill="#d8d2b0"/><circle cx="{w * 0.72 - 20}" cy="168" r="8" fill="#d8d2b0"/>'
+    return svg(w, h, body)
+
+
+def hills(colour, seed, height, bumps):
+    import random
+    r = random.Random(seed)
+    w, h = 18 * U, height * U
+    pts = [(0, h * 0.5)]
+    n = bumps * 2
+    for i in range(1, n):
+        pts.append((w * i / n, h * (0.25 + 0.5 * r.random())))
+    pts.append((w, h * 0.5))  # the same height at both ends so copies join
+    d = f"M0,{h} " + " ".join(f"L{x:.0f},{y:.0f}" for x, y in pts) + f" L{w},{h} Z"
+    return svg(w, h, f'<path d="{d}" fill="{colour}" stroke="{INK}" stroke-width="3" stroke-linejoin="round"/>')
+
+
+def trees(seed):
+    import random
+    r = random.Random(seed)
+    w, h = 18 * U, 5 * U
+    body = ""
+    for i in range(7):
+        x = 60 + i * (w - 120) / 6 + r.randint(-30, 30)
+        t = r.randint(180, 320)
+        body += f'<path d="M{x - 8},{h} L{x - 5},{h - t} L{x + 5},{h - t} L{x + 8},{h} Z" fill="#151826"/>'
+        for k in range(3):
+            a = -1 if k % 2 else 1
+            y = h - t + 20 + k * 40
+            body += f'<path d="M{x},{y} Q{x + a * 40},{y - 30} {x + a * 70},{y - 60}" stroke="#151826" stroke-width="7" fill="none" stroke-linecap="round"/>'
+    return svg(w, h, body)
+
+
+# --- props: small pieces set on the floor line ---
+def prop_candelabra(c):
+    body = rect(44, 40, 12, 150, "#8a6a4f", True) + rect(24, 186, 52, 12, "#8a6a4f", True, ' rx="4"')
+    body += f'<path d="M14,60 Q50,100 86,60" stroke="{INK}" stroke-width="12" fill="none"/><path d="M14,60 Q50,100 86,60" stroke="#b08a5a" stroke-width="6" fill="none"/>'
+    for x in (14, 50, 86):
+        body += rect(x - 6, 30 if x == 50 else 40, 12, 24, "#efe6d0", True)
+        body += f'<path d="M{x},{10 if x == 50 else 20} Q{x + 7},{24 if x == 50 else 34} {x},{30 if x == 50 else 40} Q{x - 7},{24 if x == 50 else 34} {x},{10 if x == 50 else 20} Z" fill="{c["accent"]}" stroke="{INK}" stroke-width="2"/>'
+    return svg(100, 200, body)
+
+
+def prop_painting(c):
+    body = rect(6, 6, 128, 98, "#b08a3e", True, ' rx="4"') + rect(20, 20, 100, 70, "#2a1c2e", True)
+    body += f'<circle cx="70" cy="48" r="16" fill="#cfc0a8" stroke="{INK}" stroke-width="2"/><path d="M44,90 Q70,56 96,90 Z" fill="#4a2e3e"/>'
+    body += f'<circle cx="64" cy="46" r="2.5" fill="#e0303c"/><circle cx="76" cy="46" r="2.5" fill="#e0303c"/>'
+    return svg(140, 110, body)
+
+
+def prop_clock(c):
+    body = rect(20, 30, 60, 200, "#5b3a22", True, ' rx="6"') + rect(28, 120, 44, 90, shade("#5b3a22"), True)
+    body += f'<circle cx="50" cy="70" r="26" fill="#efe6d0" stroke="{INK}" stroke-width="3"/>'
+    body += f'<path d="M50,70 L50,52 M50,70 L62,76" stroke="{INK}" stroke-width="3"/>'
+    body += f'<circle cx="50" cy="190" r="10" fill="{c["accent"]}" stroke="{INK}" stroke-width="2"/><line x1="50" y1="130" x2="50" y2="182" stroke="{INK}" stroke-width="3"/>'
+    return svg(100, 240, body)
+
+
+def prop_tank(c):
+    body = rect(20, 10, 80, 16, "#5a6664", True) + rect(20, 174, 80, 16, "#5a6664", True)
+    body += rect(26, 26, 68, 148, "#2a4a48", True, ' opacity="0.9"') + rect(26, 70, 68, 104, c["accent"], False, ' opacity="0.55"')
+    body += f'<circle cx="48" cy="140" r="6" fill="#ffffff" opacity="0.6"/><circle cx="70" cy="110" r="4" fill="#ffffff" opacity="0.6"/>'
+    body += f'<path d="M50,90 Q60,80 70,96 Q62,120 54,110 Z" fill="#1b3a30" stroke="{INK}" stroke-width="2"/>'
+    return svg(120, 200, body)
+
+
+def prop_console(c):
+    body = f'<path d="M10,140 L10,60 L40,20 L150,20 L150,140 Z" fill="#5a6664" stroke="{INK}" stroke-width="3"/>'
+    body += rect(50, 30, 88, 54, "#0c1618", True, ' rx="4"')
+    body += f'<path d="M58,70 L80,50 L100,64 L130,40" stroke="{c["accent"]}" stroke-width="3" fill="none"/>'
+    for i, col in enumerate(("#e0303c", "#ffcf6b", c["accent"])):
+        body += f'<circle cx="{60 + i * 26}" cy="110" r="8" fill="{col}" stroke="{INK}" stroke-width="2"/>'
+    return svg(160, 150, body)
+
+
+def prop_flasks(c):
+    body = rect(10, 120, 140, 12, "#5a6664", True)
+    for x, col, hgt in ((35, c["accent"], 60), (78, "#c89bff", 80), (120, "#ffcf6b", 50)):
+        body += (f'<path d="M{x - 6},{120 - hgt} L{x - 6},{120 - hgt * 0.5} L{x - 20},118 L{x + 20},118 L{x + 6},{120 - hgt * 0.5} '
+                 f'L{x + 6},{120 - hgt} Z" fill="#cfe3e0" fill-opacity="0.5" stroke="{INK}" stroke-width="3"/>')
+        body += f'<path d="M{x - 14},110 L{x + 14},110 L{x + 19},118 L{x - 19},118 Z" fill="{col}"/>'
+    return svg(160, 140, body)
+
+
+def prop_grave(c):
+    body = f'<path d="M14,150 L14,50 Q14,10 60,10 Q106,10 106,50 L106,150 Z" fill="{c["floor"]}" stroke="{INK}" stroke-width="3"/>'
+    body += f'<path d="M80,14 Q106,20 106,50 L106,150 L84,150 Z" fill="{shade(c["floor"])}"/>'
+    body += f'<path d="M40,60 L80,60 M40,80 L72,80 M40,100 L76,100" stroke="{INK}" stroke-width="4"/>'
+    return svg(120, 150, body)
+
+
+def prop_cross(c):
+    body = f'<path d="M42,160 L42,60 L14,60 L14,40 L42,40 L42,10 L62,10 L62,40 L90,40 L90,60 L62,60 L62,160 Z" fill="{c["wall"]}" stroke="{INK}" stroke-width="3"/>'
+    body += rect(30, 150, 44, 14, "#2f3a2c", True)
+    return svg(104, 170, body)
+
+
+def prop_lantern(c):
+    body = rect(46, 60, 8, 200, "#20232e", True) + rect(30, 250, 40, 10, "#20232e", True)
+    body += f'<circle cx="50" cy="50" r="44" fill="{c["accent"]}" opacity="0.16"/>'
+    body += f'<path d="M32,30 L68,30 L62,70 L38,70 Z" fill="{c["accent"]}" stroke="{INK}" stroke-width="3"/>'
+    body += f'<path d="M28,30 L50,12 L72,30 Z" fill="#20232e" stroke="{INK}" stroke-width="3"/>'
+    return svg(100, 264, body)
+
+
+def prop_crystal(c):
+    body = ""
+    for x, hgt, a in ((40, 90, -12), (70, 130, 0), (100, 80, 14)):
+        body += (f'<g transform="rotate({a} {x} 140)"><path d="M{x - 14},140 L{x - 14},{140 - hgt + 20} L{x},{140 - hgt} '
+                 f'L{x + 14},{140 - hgt + 20} L{x + 14},140 Z" fill="{c["accent"]}" stroke="{INK}" stroke-width="3"/>'
+                 f'<path d="M{x},{140 - hgt} L{x + 14},{140 - hgt + 20} L{x + 14},140 L{x},140 Z" fill="{shade(c["accent"])}"/></g>')
+    body += f'<ellipse cx="70" cy="80" rx="60" ry="50" fill="{c["accent"]}" opacity="0.12"/>'
+    return svg(140, 144, body)
+
+
+def prop_stalagmite(c):
+    body = f'<path d="M10,180 Q30,120 44,20 Q52,10 58,24 Q72,120 90,180 Z" fill="{c["wall"]}" stroke="{INK}" stroke-width="3"/>'
+    body += f'<path d="M52,24 Q66,120 90,180 L64,180 Q60,110 52,24 Z" fill="{shade(c["wall"])}"/>'
+    return svg(100, 184, body)
+
+
+def prop_mushroom(c):
+    body = rect(40, 50, 20, 60, "#e8dcc0", True, ' rx="6"')
+    body += f'<path d="M6,56 Q10,10 50,8 Q90,10 94,56 Z" fill="#b0386a" stroke="{INK}" stroke-width="3"/>'
+    for x, y in ((30, 30), (56, 22), (74, 40)):
+        body += f'<circle cx="{x}" cy="{y}" r="6" fill="#f0dff0"/>'
+    return svg(100, 112, body)
+
+
+# --- the monster: about 8 units tall, a hunched shape of shadow with one great eye ---
+def monster(pose):
+    w, h = 640, 640
+    lean = 4 if pose == "run1" else -2
+    reach = 60 if pose == "run1" else -20
+    body = f'<g transform="rotate({lean} 320 600)">'
+    body += (f'<path d="M60,640 Q20,420 120,260 Q220,80 420,90 Q600,110 620,300 Q630,420 560,520 L590,640 Z" '
+             f'fill="#2a1f33" stroke="{INK}" stroke-width="6"/>')
+    body += f'<path d="M420,90 Q600,110 620,300 Q630,420 560,520 L590,640 L470,640 Q540,400 420,90 Z" fill="#1f1726"/>'
+    for i in range(7):  # ragged fur along the back
+        x = 120 + i * 45
+        body += f'<path d="M{x},{300 - i * 24} L{x - 30},{250 - i * 24} L{x + 20},{280 - i * 24} Z" fill="#2a1f33" stroke="{INK}" stroke-width="4"/>'
+    body += f'<ellipse cx="470" cy="250" rx="70" ry="56" fill="#f4e6c0" stroke="{INK}" stroke-width="6"/>'
+    body += f'<circle cx="490" cy="252" r="30" fill="#e0303c"/><circle cx="496" cy="250" r="13" fill="{INK}"/>'
+    body += f'<circle cx="478" cy="236" r="8" fill="#ffffff"/>'
+    body += (f'<path d="M380,390 Q480,360 600,400 Q560,470 470,470 Q400,460 380,390 Z" fill="#12080f" stroke="{INK}" stroke-width="6"/>')
+    for i in range(6):
+        x = 400 + i * 34
+        body += f'<path d="M{x},{388 + (i % 2) * 4} L{x + 14},{420} L{x + 26},{386 + (i % 2) * 6} Z" fill="#efe6d0" stroke="{INK}" stroke-width="3"/>'
+    body += (f'<path d="M420,430 Q{520 + reach},{500} {560 + reach},{600} L{600 + reach},{590} L{590 + reach},{620} '
+             f'L{560 + reach},{610} L{540 + reach},{630} Q{470 + reach},{540} 400,470 Z" fill="#2a1f33" stroke="{INK}" stroke-width="6"/>')
+    body += "</g>"
+    return svg(w, h, body)
+
+
+# --- the run screen's interface ---
+def coin():
+    return svg(64, 64, f'<circle cx="32" cy="32" r="28" fill="#b08a1a" stroke="{INK}" stroke-width="4"/>'
+                       f'<circle cx="32" cy="32" r="20" fill="#ffd23f"/>'
+                       f'<path d="M32,16 L32,48 M24,22 L40,22 M24,42 L40,42" stroke="#b08a1a" stroke-width="5"/>'
+                       f'<ellipse cx="22" cy="20" rx="6" ry="3" fill="#ffffff" opacity="0.6" transform="rotate(-30 22 20)"/>')
+
+
+def pause_icon():
+    return svg(64, 64, f'<rect x="4" y="4" width="56" height="56" rx="12" fill="#120c18" fill-opacity="0.85" stroke="#e8e0f0" stroke-width="3"/>'
+                       f'<rect x="20" y="16" width="9" height="32" rx="2" fill="#ffffff"/><rect x="36" y="16" width="9" height="32" rx="2" fill="#ffffff"/>')
+
+
+def bar_back():
+    return svg(400, 24, f'<rect x="2" y="2" width="396" height="20" rx="10" fill="#120c18" fill-opacity="0.85" stroke="#e8e0f0" stroke-width="2"/>'
+                        f'<rect x="8" y="9" width="384" height="6" rx="3" fill="#7a1020"/>')
+
+
+def marker_monster():
+    return svg(48, 48, f'<circle cx="24" cy="24" r="20" fill="#2a1f33" stroke="{INK}" stroke-width="4"/>'
+                       f'<circle cx="28" cy="22" r="9" fill="#f4e6c0"/><circle cx="30" cy="22" r="5" fill="#e0303c"/>'
+                       f'<path d="M10,34 L14,28 L18,34 L22,28 L26,34 L30,28 L34,34" stroke="#efe6d0" stroke-width="2" fill="none"/>')
+
+
+def marker_player():
+    return svg(40, 40, f'<circle cx="20" cy="20" r="15" fill="#ffcf6b" stroke="{INK}" stroke-width="4"/>'
+                       f'<path d="M14,20 L26,20 M21,14 L27,20 L21,26" stroke="{INK}" stroke-width="3" fill="none"/>')
+
+
+def panel():
+    return svg(200, 200, '<rect x="3" y="3" width="194" height="194" rx="22" fill="#120c18" fill-opacity="0.85" '
+                         'stroke="#e8e0f0" stroke-opacity="0.8" stroke-width="3"/>')
+
+
+def button():
+    return svg(240, 80, f'<rect x="3" y="3" width="234" height="74" rx="18" fill="#5a3d52" stroke="{INK}" stroke-width="4"/>'
+                        f'<rect x="10" y="8" width="220" height="22" rx="11" fill="#ffffff" opacity="0.12"/>'
+                        f'<rect x="3" y="52" width="234" height="25" rx="12" fill="#000000" opacity="0.2"/>')
+
+
+def level_art():
+    m, l, cm, cv = MAPS["mansion"], MAPS["lab"], MAPS["cemetery"], MAPS["caves"]
+    write("level/mansion_floor_planks", floor_planks(m))
+    write("level/mansion_floor_carpet", floor_carpet(m))
+    write("level/mansion_wall_stripes", wall_stripes(m))
+    write("level/mansion_wall_panels", wall_panels(m))
+    write("level/lab_floor_tiles", floor_tiles(l))
+    write("level/lab_floor_grate", floor_tiles(l, grate=True))
+    write("level/lab_wall_tiles", wall_lab(l))
+    write("level/lab_wall_pipes", wall_lab(l, pipes=True))
+    write("level/caves_floor_rock", floor_rock(cv))
+    write("level/caves_floor_gravel", floor_rock(cv, gravel=True))
+    write("level/caves_wall_rock", wall_cave(cv))
+    write("level/caves_wall_roots", wall_cave(cv, roots=True))
+    write("level/cemetery_ground", cemetery_ground(cm))
+    write("level/cemetery_fence", cemetery_fence(cm))
+    write("level/cemetery_sky", sky(cm))
+    write("level/cemetery_hills", hills("#262b40", 4, 4, 5))
+    write("level/cemetery_trees", trees(6))
+    for name, fn, c in (("mansion_candelabra", prop_candelabra, m), ("mansion_painting", prop_painting, m),
+                        ("mansion_clock", prop_clock, m), ("lab_tank", prop_tank, l), ("lab_console", prop_console, l),
+                        ("lab_flasks", prop_flasks, l), ("cemetery_grave", prop_grave, cm),
+                        ("cemetery_cross", prop_cross, cm), ("cemetery_lantern", prop_lantern, cm),
+                        ("caves_crystal", prop_crystal, cv), ("caves_stalagmite", prop_stalagmite, cv),
+                        ("caves_mushroom", prop_mushroom, cv)):
+        write(f"props/{name}", fn(c))
+    write("monster/monster_run1", monster("run1"))
+    write("monster/monster_run2", monster("run2"))
+    write("hud/coin", coin())
+    write("hud/pause", pause_icon())
+    write("hud/bar", bar_back())
+    write("hud/marker_monster", marker_monster())
+    write("hud/marker_player", marker_player())
+    write("hud/panel", panel())
+    write("hud/button", button())
 
 
 def main():
@@ -189,7 +578,7 @@ def main():
     write("effects/flash_pistol", flash("#ffcf6b"))
     write("effects/flash_zap", flash("#7dff9a"))
     write("effects/flash_magic", flash("#c89bff"))
-    write("level/floor_placeholder", floor_placeholder())
+    level_art()
 
 
 if __name__ == "__main__":

@@ -40,9 +40,18 @@ gl::InputFrame Bot::RunScene(gl::Engine& engine, std::uint64_t step) {
   gl::Scene& s = engine.scene();
   gl::Object* p = s.FindWithTag("Player");
   auto* player = p ? p->Get<PlayerManager>() : nullptr;
+  // A new run's player starts at no health until its set-up; only a death after
+  // being alive counts.
+  if (p != runner_.get()) {
+    runner_ = p;
+    wasAlive_ = false;
+  }
   bool dead = player && player->health <= 0;
-  if (dead && !wasDead_) ++deaths_;
-  wasDead_ = dead;
+  if (player && player->health >= 1) wasAlive_ = true;
+  if (dead && wasAlive_) {
+    ++deaths_;
+    wasAlive_ = false;
+  }
   if (dead) return PressButtons(engine, step);
   if (step < nextMove_) return {};
   // Now and then a dodge or a shot to either side, as a person would.

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/core/object.h"
 #include "platform/core/random.h"
+#include "platform/core/ref.h"
 
 namespace game {
 
@@ -15,7 +17,7 @@ class Bot {
  public:
   explicit Bot(std::uint64_t seed) : random_(seed ^ 0x5bd1e995ULL) {}
   gl::InputFrame Next(gl::Engine& engine, std::uint64_t step);
-  // "deaths=N best=M": what the bot saw across its runs.
+  // "deaths=N": what the bot saw across its runs.
   std::string SummaryFields() const;
 
  private:
@@ -26,7 +28,8 @@ class Bot {
 
   gl::Random random_;
   int deaths_ = 0;
-  bool wasDead_ = false;
+  gl::Ref<gl::Object> runner_;  // the player of the run being watched
+  bool wasAlive_ = false;
   std::uint64_t nextMove_ = 0;
   std::uint64_t nextPress_ = 0;
   int releaseFinger_ = -1;

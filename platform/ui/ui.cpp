@@ -15,16 +15,23 @@ void UiRect::Describe(Fields<UiRect>& f) {
 ScreenRect UiRect::Rect() const {
   ScreenRect parent{0, 0, static_cast<float>(scene().input().screenWidth),
                     static_cast<float>(scene().input().screenHeight)};
+  // A parent's scale shrinks everything inside it, offsets as well as sizes,
+  // so a scaled group keeps its layout.
+  Vec2 inherited{1, 1};
   for (Object* p = object().parent(); p; p = p->parent())
     if (auto* r = p->Get<UiRect>()) {
       parent = r->Rect();
+      for (Object* q = p; q; q = q->parent()) {
+        inherited.x *= q->localScale().x;
+        inherited.y *= q->localScale().y;
+      }
       break;
     }
   Vec3 local = object().localPosition();
   Vec3 scale = object().localScale();
-  float w = size.x * scale.x, h = size.y * scale.y;
-  float cx = parent.x + anchor.x * parent.w + local.x;
-  float cy = parent.y + anchor.y * parent.h + local.y;
+  float w = size.x * scale.x * inherited.x, h = size.y * scale.y * inherited.y;
+  float cx = parent.x + anchor.x * parent.w + local.x * inherited.x;
+  float cy = parent.y + anchor.y * parent.h + local.y * inherited.y;
   return {cx - pivot.x * w, cy - pivot.y * h, w, h};
 }
 

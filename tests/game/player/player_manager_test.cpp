@@ -220,7 +220,7 @@ TEST(PlayerDamage, AHitBleedsAndHurtsAndTheLastOneKills) {
   EXPECT_EQ(f.Plays("Pain0") + f.Plays("Pain1"), 1);
   EXPECT_EQ(f.Plays("Cry0"), 1);
   EXPECT_EQ(f.Triggers("Death"), 1);
-  EXPECT_EQ(f.ui().deaths, 1);
+  EXPECT_TRUE(f.find("Canvas/DeathOverlay").activeSelf());  // the run screen heard of it
   EXPECT_TRUE(f.find("Player/Camera").Get<gl::ClipPlayer>()->IsPlaying());
   float x = p.object().Position().x;
   f.Seconds(1);
@@ -240,7 +240,7 @@ TEST(PlayerDamage, HitsAfterDeathLowerHealthButNeitherBleedNorCryNorDieAgain) {
   EXPECT_EQ(f.find("Player/Blood").ChildCount(), 0);
   EXPECT_EQ(f.Plays("Pain0") + f.Plays("Pain1"), 0);
   EXPECT_EQ(f.Plays("Cry0"), 1);
-  EXPECT_EQ(f.ui().deaths, 1);
+  EXPECT_EQ(f.Triggers("Death"), 1);
 }
 
 TEST(PlayerCountdowns, ShowTruncatedSecondsAndDoubleSpeedReadsOneMore) {

@@ -61,7 +61,12 @@ struct RunFixture {
                 names[i] + R"("}]})";
     return R"({"objects": [
       {"name": "Input", "behaviours": [{"type": "SwipeDetector"}]},
-      {"name": "UI", "tag": "UIManager", "behaviours": [{"type": "UIManager"}]},
+      {"name": "UI", "tag": "UIManager", "behaviours": [{"type": "UIManager", "player": "Player", "big_monster": "Monster",
+        "musics": ["UI/Music0"], "boss_music": "UI/Boss", "clicks": ["UI/Click"], "music_volume": 0.5, "boss_music_volume": 0.6,
+        "deathScreenAnim": "Canvas/DeathOverlay", "playerCamera": "Player/Camera"}],
+       "children": [{"name": "Music0", "behaviours": [{"type": "AudioSource", "clip": "Music0", "loop": true}]},
+                    {"name": "Boss", "behaviours": [{"type": "AudioSource", "clip": "Boss", "loop": true}]},
+                    {"name": "Click", "behaviours": [{"type": "AudioSource", "clip": "Click"}]}]},
       {"name": "Bosses", "behaviours": [{"type": "BossManager"}]},
       {"name": "Monster", "tag": "BigMonster", "position": [)" + std::to_string(monsterX) + R"(, 0],
        "behaviours": [{"type": "BigMonsterManager", "player": "Player", "cam": "Player/Camera",
@@ -89,6 +94,7 @@ struct RunFixture {
          "behaviours": [{"type": "Camera"}, {"type": "ClipPlayer", "clip": "cam_death"}]},
         {"name": "Sounds", "children": [)" + sounds + R"(]}]},
       {"name": "Canvas", "children": [)" + icons + R"(,
+        {"name": "DeathOverlay", "active": false},
         {"name": "Drop0", "active": false, "children": [{"name": "Label", "behaviours": [{"type": "UiRect"}, {"type": "UiLabel"}]}]},
         {"name": "Drop1", "active": false, "children": [{"name": "Label", "behaviours": [{"type": "UiRect"}, {"type": "UiLabel"}]}]}]}
     ]})";
