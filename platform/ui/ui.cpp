@@ -100,7 +100,7 @@ UiButton* HitTestButton(const Scene& scene, Vec2 point) {
   UiButton* hit = nullptr;
   for (Object* o : UiDrawOrder(scene)) {
     auto* b = o->Get<UiButton>();
-    if (b && b->IsActive() && b->interactable && o->Get<UiRect>()->Rect().Contains(point)) hit = b;
+    if (b && b->IsActive() && o->Get<UiRect>()->Rect().Contains(point)) hit = b;
   }
   return hit;
 }
@@ -109,7 +109,8 @@ void UiInput::Dispatch(Scene& scene, const Input& input) {
   for (const Touch& t : input.touches()) {
     if (t.phase == TouchPhase::Began) {
       std::erase_if(pressed_, [&](const Press& p) { return p.finger == t.fingerId; });
-      if (UiButton* b = HitTestButton(scene, t.position)) {
+      // A disabled button still covers what lies under it.
+      if (UiButton* b = HitTestButton(scene, t.position); b && b->interactable) {
         b->pressed_ = true;
         pressed_.push_back({t.fingerId, b});
       }
@@ -120,7 +121,7 @@ void UiInput::Dispatch(Scene& scene, const Input& input) {
       pressed_.erase(it);
       if (!b) continue;
       b->pressed_ = false;
-      if (t.phase == TouchPhase::Ended && HitTestButton(scene, t.position) == b) b->Click();
+      if (t.phase == TouchPhase::Ended && b->interactable && HitTestButton(scene, t.position) == b) b->Click();
     }
   }
 }

@@ -91,7 +91,7 @@ class UiButton : public Behaviour {
 // Every UI object of the scene in drawing order (parents before children, siblings in order).
 std::vector<Object*> UiDrawOrder(const Scene& scene);
 
-// The topmost active, interactable button under a point, or null.
+// The topmost shown button under a point, interactable or not, or null.
 UiButton* HitTestButton(const Scene& scene, Vec2 point);
 
 // Turns the step's touches into button presses and clicks: a press begins on a

@@ -1,0 +1,67 @@
+// The game's own scenes, menu and run, on a memory store: for tests of what the
+// shipped scene data does when the player runs, dies, pauses and restarts.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "game/player/player_manager.h"
+#include "game/registry.h"
+#include "game/state/progress.h"
+#include "game/ui/global.h"
+#include "game/ui/ui_manager.h"
+#include "game/world/big_monster_manager.h"
+#include "support/run_fixture.h"
+
+namespace testing_support {
+
+struct GameFixture {
+  explicit GameFixture(std::uint64_t seed = 7) : t(seed, &GameRegistry(), game::BuildScenes()) {
+    game::Global::_isFirstDeath = false;
+  }
+  ~GameFixture() { game::Global::_isFirstDeath = false; }
+
+  // A run on a chosen map and character, after its first step (the set-up).
+  void StartRun(int map = game::kMansion, int character = game::kDetective) {
+    game::Progress progress(t.store);
+    progress.SetMap(map);
+    progress.Unlock(character);
+    progress.SelectCharacter(character);
+    std::string error = t.engine.LoadScene(1);
+    if (!error.empty()) throw std::runtime_error(error);
+    t.Steps(1);
+  }
+  // The player stops for good: no speed, no acceleration.
+  void StandStill() {
+    player().currentSpeed = 0;
+    player().startingSpeed = 0;
+    player().speedMultiplier = 0;
+  }
+  void Steps(int n, gl::InputFrame input = {}) { t.Steps(n, std::move(input)); }
+  void Seconds(double s) { t.Steps(static_cast<int>(s * 60 + 0.5)); }
+  void Key(gl::Key k) {
+    gl::InputFrame f;
+    f.keysDown.push_back(k);
+    t.engine.Step(f);
+  }
+
+  gl::Scene& s() { return t.scene(); }
+  game::Progress progress() { return game::Progress(t.store); }
+  game::PlayerManager& player() { return *s().FindWithTag("Player")->Get<game::PlayerManager>(); }
+  game::BigMonsterManager& monster() { return *s().FindWithTag("BigMonster")->Get<game::BigMonsterManager>(); }
+  game::UIManager& ui() { return *s().FindWithTag("UIManager")->Get<game::UIManager>(); }
+  gl::Object& find(const std::string& path) {
+    auto slash = path.find('/');
+    gl::Object* root = s().FindByName(path.substr(0, slash));
+    if (!root) throw std::runtime_error("no object " + path);
+    gl::Object* o = slash == std::string::npos ? root : root->Find(path.substr(slash + 1));
+    if (!o) throw std::runtime_error("no object " + path);
+    return *o;
+  }
+  std::string text(const std::string& path) { return find(path).Get<gl::UiLabel>()->text; }
+  bool shown(const std::string& path) { return find(path).activeInHierarchy(); }
+
+  TestEngine t;
+};
+
+}  // namespace testing_support
