@@ -517,9 +517,10 @@ def marker_player():
                        f'<path d="M14,20 L26,20 M21,14 L27,20 L21,26" stroke="{INK}" stroke-width="3" fill="none"/>')
 
 
-def panel():
-    return svg(200, 200, '<rect x="3" y="3" width="194" height="194" rx="22" fill="#120c18" fill-opacity="0.85" '
-                         'stroke="#e8e0f0" stroke-opacity="0.8" stroke-width="3"/>')
+def panel(w, h):
+    # One picture per panel size, so the border and corners keep their thickness.
+    return svg(w, h, f'<rect x="3" y="3" width="{w - 6}" height="{h - 6}" rx="24" fill="#120c18" fill-opacity="0.85" '
+                     f'stroke="#e8e0f0" stroke-opacity="0.8" stroke-width="3"/>')
 
 
 def button():
@@ -561,7 +562,8 @@ def level_art():
     write("hud/bar", bar_back())
     write("hud/marker_monster", marker_monster())
     write("hud/marker_player", marker_player())
-    write("hud/panel", panel())
+    for h in (400, 520, 580, 620):
+        write(f"hud/panel_{h}", panel(560, h))
     write("hud/button", button())
 
 

@@ -1,0 +1,240 @@
+// The desktop front end: fitting the game into any window, drawing the real
+// scenes without a missing picture, what happens with no display, and a real
+// window under a virtual X server when one is installed.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/letterbox.h"
+#include "platform/sdl/scene_renderer.h"
+#include "support/game_fixture.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path TempDir(const std::string& name) {
+  fs::path d = fs::temp_directory_path() / ("gravelock_sdl_" + name + "_" + std::to_string(::getpid()));
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d;
+}
+
+// Runs a program with the environment given (no shell), returns its exit code
+// and what it wrote to stderr.
+int RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env, std::string* err) {
+  int pipefd[2];
+  if (pipe(pipefd) != 0) return -1;
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, pipefd[1], 2);
+  posix_spawn_file_actions_addclose(&fa, pipefd[0]);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> a, e;
+  for (auto& s : argv) a.push_back(const_cast<char*>(s.c_str()));
+  for (auto& s : env) e.push_back(const_cast<char*>(s.c_str()));
+  a.push_back(nullptr);
+  e.push_back(nullptr);
+  pid_t pid;
+  int rc = posix_spawn(&pid, a[0], &fa, nullptr, a.data(), e.data());
+  posix_spawn_file_actions_destroy(&fa);
+  close(pipefd[1]);
+  if (rc != 0) {
+    close(pipefd[0]);
+    return -1;
+  }
+  char buf[512];
+  ssize_t n;
+  while ((n = read(pipefd[0], buf, sizeof buf)) > 0) err->append(buf, static_cast<std::size_t>(n));
+  close(pipefd[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Home() { return std::string("HOME=") + TempDir("home").string(); }
+
+// An off-screen 1280x720 canvas for the scene drawer.
+struct Canvas {
+  Canvas() {
+    TTF_Init();
+    surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
+    renderer = SDL_CreateSoftwareRenderer(surface);
+  }
+  ~Canvas() {
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  // Pixels of the placeholder's magenta.
+  int Magenta() const {
+    int n = 0;
+    for (int y = 0; y < surface->h; ++y)
+      for (int x = 0; x < surface->w; ++x) {
+        Uint8 r, g, b;
+        SDL_GetRGB(static_cast<Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x], surface->format, &r, &g, &b);
+        n += r == 255 && g == 0 && b == 255;
+      }
+    return n;
+  }
+  SDL_Surface* surface;
+  SDL_Renderer* renderer;
+};
+
+TEST(Letterbox, FitsTheGameIntoAnyWindowWithBarsAndMapsTouchesBack) {
+  struct Case {
+    int w, h;
+    float scale, ox, oy;
+  } cases[] = {{1280, 720, 1, 0, 0}, {1920, 1080, 1.5f, 0, 0}, {1000, 1000, 1000.0f / 1280, 0, (1000 - 562.5f) / 2},
+               {2560, 720, 1, 640, 0}};
+  for (auto c : cases) {
+    auto box = gl::Letterbox::Fit(c.w, c.h);
+    EXPECT_FLOAT_EQ(box.scale, c.scale) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(box.ox, c.ox) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(box.oy, c.oy) << c.w << "x" << c.h;
+    // The window's game area maps to the game's corners, y up.
+    gl::Vec2 topLeft = box.ToGame(c.ox, c.oy), bottomRight = box.ToGame(c.w - c.ox, c.h - c.oy);
+    EXPECT_NEAR(topLeft.x, 0, 1e-3);
+    EXPECT_NEAR(topLeft.y, 720, 1e-3);
+    EXPECT_NEAR(bottomRight.x, 1280, 1e-3);
+    EXPECT_NEAR(bottomRight.y, 0, 1e-3);
+    gl::Vec2 back = box.ToWindow(box.ToGame(c.w * 0.3f, c.h * 0.6f));
+    EXPECT_NEAR(back.x, c.w * 0.3f, 1e-2);
+    EXPECT_NEAR(back.y, c.h * 0.6f, 1e-2);
+    // A touch on a bar is outside the game.
+    if (c.ox > 0) {
+      EXPECT_FALSE(box.Inside(box.ToGame(c.ox / 2, c.h / 2.0f)));
+    }
+    if (c.oy > 0) {
+      EXPECT_FALSE(box.Inside(box.ToGame(c.w / 2.0f, c.oy / 2)));
+    }
+  }
+}
+
+TEST(SceneDrawing, MissingBrokenAndEmptyPicturesShowAPlaceholderAndAreNamedOnce) {
+  fs::path assets = TempDir("art");
+  fs::create_directories(assets / "art");
+  std::ofstream(assets / "art" / "broken.svg") << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><rect";
+  std::ofstream(assets / "art" / "text.svg") << "not a picture at all";
+  std::ofstream(assets / "art" / "empty.svg") << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'></svg>";
+  std::ofstream(assets / "art" / "good.svg")
+      << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><rect width='10' height='10' fill='#00ff00'/></svg>";
+  Canvas canvas;
+  std::vector<std::string> reported;
+  gl::SceneRenderer draw(canvas.renderer, assets, [&](const std::string& m) { reported.push_back(m); });
+  for (const char* name : {"missing", "broken", "text", "empty"}) {
+    EXPECT_NE(draw.Picture(name, 64, 64), nullptr) << name;
+    EXPECT_NE(draw.Picture(name, 64, 64), nullptr) << name;
+  }
+  EXPECT_NE(draw.Picture("good", 64, 64), nullptr);
+  ASSERT_EQ(reported.size(), 4u) << "once each, and nothing for the good one";
+  EXPECT_NE(reported[0].find("assets/art/missing.svg"), std::string::npos) << reported[0];
+  EXPECT_NE(reported[1].find("assets/art/broken.svg"), std::string::npos) << reported[1];
+  EXPECT_NE(reported[3].find("draws nothing"), std::string::npos) << reported[3];
+}
+
+TEST(SceneDrawing, ABrokenFontDrawsBarsInsteadOfText) {
+  testing_support::GameFixture g;
+  ASSERT_EQ(g.t.engine.LoadScene(0), "");
+  g.Steps(1);
+  Canvas canvas;
+  std::vector<std::string> reported;
+  gl::SceneRenderer draw(canvas.renderer, GRAVELOCK_ASSETS, [&](const std::string& m) { reported.push_back(m); });
+  draw.SetFonts("/nonexistent/regular.ttf", "/nonexistent/bold.ttf");
+  draw.Draw(g.s(), gl::Letterbox::Fit(1280, 720));
+  draw.Draw(g.s(), gl::Letterbox::Fit(1280, 720));
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_NE(reported[0].find("/nonexistent/bold.ttf"), std::string::npos) << reported[0];
+  EXPECT_EQ(draw.textsRendered(), 0);
+}
+
+// Every screen of a run, on every map, draws with the game's own pictures.
+// With GRAVELOCK_SHOTS set to a folder, the pictures are also written there.
+TEST(SceneDrawing, EveryScreenOfARunDrawsOnEveryMapWithNoMissingPicture) {
+  const char* shots = std::getenv("GRAVELOCK_SHOTS");
+  const char* maps[] = {"mansion", "laboratory", "cemetery", "caves"};
+  for (int map = 0; map < game::kMapCount; ++map) {
+    testing_support::GameFixture g(map + 1);
+    g.StartRun(map);
+    struct Moment {
+      const char* name;
+      double seconds;
+    } moments[] = {{"running", 4}, {"monster_close", 0}, {"death_menu", 0}};
+    for (auto& m : moments) {
+      if (std::string(m.name) == "running") g.Seconds(m.seconds);
+      if (std::string(m.name) == "monster_close") {
+        g.StandStill();
+        while (g.player().object().Position().x - g.monster().object().Position().x > 6) g.Steps(1);
+      }
+      if (std::string(m.name) == "death_menu") {
+        g.Seconds(5);
+        ASSERT_TRUE(g.shown("Canvas/WinMenuAds")) << maps[map];
+      }
+      Canvas canvas;
+      std::vector<std::string> reported;
+      gl::SceneRenderer draw(canvas.renderer, GRAVELOCK_ASSETS, [&](const std::string& r) { reported.push_back(r); });
+      draw.Draw(g.s(), gl::Letterbox::Fit(1280, 720));
+      SDL_RenderPresent(canvas.renderer);
+      EXPECT_TRUE(reported.empty()) << maps[map] << " " << m.name << ": " << reported.front();
+      EXPECT_EQ(canvas.Magenta(), 0) << maps[map] << " " << m.name;
+      if (shots) IMG_SavePNG(canvas.surface, (fs::path(shots) / (std::string(maps[map]) + "_" + m.name + ".png")).c_str());
+    }
+  }
+}
+
+TEST(Desktop, WithNoDisplayTheGameSaysSoAndPointsAtHeadless) {
+  std::string err;
+  int rc = RunProgram({GRAVELOCK_BINARY, "--save", (TempDir("nodisplay") / "p.db").string()}, {Home()}, &err);
+  EXPECT_EQ(rc, 1);
+  EXPECT_NE(err.find("no display"), std::string::npos) << err;
+  EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+}
+
+TEST(Desktop, OpensAWindowPlaysAndSavesItsPictureUnderAVirtualDisplay) {
+  const char* xvfb = "/usr/bin/Xvfb";
+  if (!fs::exists(xvfb)) GTEST_SKIP() << "no Xvfb here";
+  const std::string display = ":" + std::to_string(90 + ::getpid() % 100);
+  pid_t server;
+  std::vector<std::string> args = {xvfb, display, "-screen", "0", "1280x720x24", "-nolisten", "tcp"};
+  std::vector<char*> a;
+  for (auto& s : args) a.push_back(s.data());
+  a.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+  ASSERT_EQ(posix_spawn(&server, xvfb, &fa, nullptr, a.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&fa);
+  fs::path dir = TempDir("window");
+  std::string err;
+  int rc = -1;
+  // The server takes a moment to listen; the game says "no display" until it does.
+  for (int attempt = 0; attempt < 20 && rc != 0; ++attempt) {
+    ::usleep(250 * 1000);
+    err.clear();
+    rc = RunProgram({GRAVELOCK_BINARY, "--exit-after", "1.5", "--screenshot", (dir / "window.png").string(), "--save",
+              (dir / "p.db").string()},
+             {"DISPLAY=" + display, Home(), "SDL_AUDIODRIVER=dummy"}, &err);
+  }
+  kill(server, SIGTERM);
+  waitpid(server, nullptr, 0);
+  ASSERT_EQ(rc, 0) << err;
+  SDL_Surface* shot = IMG_Load((dir / "window.png").string().c_str());
+  ASSERT_NE(shot, nullptr) << "no window picture";
+  EXPECT_EQ(shot->w, 1280);
+  EXPECT_EQ(shot->h, 720);
+  SDL_FreeSurface(shot);
+}
+
+}  // namespace
