@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -202,7 +203,22 @@ TEST(Desktop, WithNoDisplayTheGameSaysSoAndPointsAtHeadless) {
   EXPECT_NE(err.find("--headless"), std::string::npos) << err;
 }
 
-TEST(Desktop, OpensAWindowPlaysAndSavesItsPictureUnderAVirtualDisplay) {
+// Pixels of a picture in a window-space box (y down) that pass a colour test.
+template <typename Pred>
+int Count(SDL_Surface* s, int x0, int y0, int x1, int y1, Pred pred) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      Uint8 r, g, b, a;
+      SDL_GetRGBA(static_cast<Uint32*>(rgba->pixels)[y * (rgba->pitch / 4) + x], rgba->format, &r, &g, &b, &a);
+      n += pred(r, g, b);
+    }
+  SDL_FreeSurface(rgba);
+  return n;
+}
+
+TEST(Desktop, PlaysAScriptedRunInARealWindowUnderAVirtualDisplay) {
   const char* xvfb = "/usr/bin/Xvfb";
   if (!fs::exists(xvfb)) GTEST_SKIP() << "no Xvfb here";
   const std::string display = ":" + std::to_string(90 + ::getpid() % 100);
@@ -217,23 +233,38 @@ TEST(Desktop, OpensAWindowPlaysAndSavesItsPictureUnderAVirtualDisplay) {
   ASSERT_EQ(posix_spawn(&server, xvfb, &fa, nullptr, a.data(), environ), 0);
   posix_spawn_file_actions_destroy(&fa);
   fs::path dir = TempDir("window");
+  // A person presses Play on the menu, then lets the detective run.
+  std::ofstream(dir / "input.log") << "gravelock-input 1\nscreen 1280 720\n"
+                                      "20 touch 0 began 640 210\n22 touch 0 ended 640 210\n";
   std::string err;
   int rc = -1;
   // The server takes a moment to listen; the game says "no display" until it does.
   for (int attempt = 0; attempt < 20 && rc != 0; ++attempt) {
     ::usleep(250 * 1000);
     err.clear();
-    rc = RunProgram({GRAVELOCK_BINARY, "--exit-after", "1.5", "--screenshot", (dir / "window.png").string(), "--save",
-              (dir / "p.db").string()},
-             {"DISPLAY=" + display, Home(), "SDL_AUDIODRIVER=dummy"}, &err);
+    rc = RunProgram({GRAVELOCK_BINARY, "--replay", (dir / "input.log").string(), "--exit-after", "3", "--screenshot",
+                     (dir / "window.png").string(), "--save", (dir / "p.db").string()},
+                    {"DISPLAY=" + display, Home(), "SDL_AUDIODRIVER=dummy"}, &err);
   }
   kill(server, SIGTERM);
   waitpid(server, nullptr, 0);
   ASSERT_EQ(rc, 0) << err;
   SDL_Surface* shot = IMG_Load((dir / "window.png").string().c_str());
   ASSERT_NE(shot, nullptr) << "no window picture";
-  EXPECT_EQ(shot->w, 1280);
-  EXPECT_EQ(shot->h, 720);
+  ASSERT_EQ(shot->w, 1280);
+  ASSERT_EQ(shot->h, 720);
+  // Not blank: the corridor has many colours.
+  std::set<Uint32> colours;
+  for (int y = 0; y < 720; y += 7)
+    for (int x = 0; x < 1280; x += 7) colours.insert(static_cast<Uint32*>(shot->pixels)[y * (shot->pitch / 4) + x] & 0xffffff);
+  EXPECT_GT(colours.size(), 50u);
+  // The health hearts in the top left corner.
+  EXPECT_GT(Count(shot, 20, 15, 170, 65, [](int r, int g, int b) { return r > 190 && g < 90 && b < 100; }), 500);
+  // The detective's ochre coat where the camera puts the player: 5.5 units left of centre, 2 below it.
+  const int px = 640 - static_cast<int>(5.5 * 72), py = 360 + 2 * 72;
+  EXPECT_GT(Count(shot, px - 40, py - 70, px + 40, py + 40,
+                  [](int r, int g, int b) { return r > 150 && g > 100 && g < 160 && b < 90; }),
+            200);
   SDL_FreeSurface(shot);
 }
 
