@@ -59,6 +59,14 @@ void SceneRenderer::Problem(const std::string& message) {
   if (reported_.insert(message).second) report_(message);
 }
 
+SDL_Texture* SceneRenderer::MakeTexture(SDL_Surface* s) {
+  // Every texture in the one format the blitters are fastest at.
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, kPixelFormat, 0);
+  SDL_Texture* t = SDL_CreateTextureFromSurface(r_, argb ? argb : s);
+  if (argb) SDL_FreeSurface(argb);
+  return t;
+}
+
 SDL_Texture* SceneRenderer::Placeholder() {
   if (placeholder_) return placeholder_;
   // Magenta and black squares: plainly missing, never mistaken for art.
@@ -69,7 +77,7 @@ SDL_Texture* SceneRenderer::Placeholder() {
       static_cast<std::uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] =
           on ? SDL_MapRGBA(s->format, 255, 0, 255, 255) : SDL_MapRGBA(s->format, 20, 0, 20, 255);
     }
-  placeholder_ = SDL_CreateTextureFromSurface(r_, s);
+  placeholder_ = MakeTexture(s);
   SDL_FreeSurface(s);
   return placeholder_;
 }
@@ -86,22 +94,30 @@ SDL_Texture* SceneRenderer::Picture(const std::string& name, int w, int h) {
   text << in.rdbuf();
   const std::string svg = text.str();
   SDL_Surface* s = nullptr;
+  bool solid = false;
   std::string why;
   if (!in.is_open()) why = "the file is missing";
   else if (svg.find("<svg") == std::string::npos) why = "it is not an SVG picture";
   else {
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    s = IMG_LoadSizedSVG_RW(rw, bw, bh);
+    // Rasterised at the size first asked for, so a sprite that keeps its size
+    // is copied pixel for pixel, the cheap path of every renderer.
+    s = IMG_LoadSizedSVG_RW(rw, std::max(1, w), std::max(1, h));
     SDL_RWclose(rw);
     if (!s) why = IMG_GetError();
   }
   if (s) {
     // A picture with nothing drawn in it is as broken as one that failed to parse.
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    bool any = false;
-    for (int y = 0; rgba && y < rgba->h && !any; ++y)
-      for (int x = 0; x < rgba->w && !any; ++x)
-        any = (static_cast<std::uint32_t*>(rgba->pixels)[y * (rgba->pitch / 4) + x] >> 24) != 0;
+    bool any = false, opaque = true;
+    for (int y = 0; rgba && y < rgba->h; ++y)
+      for (int x = 0; x < rgba->w; ++x) {
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(static_cast<std::uint32_t*>(rgba->pixels)[y * (rgba->pitch / 4) + x], rgba->format, &r, &g, &b, &a);
+        any = any || a != 0;
+        opaque = opaque && a == 255;
+      }
+    solid = any && opaque;
     if (rgba) SDL_FreeSurface(rgba);
     if (!any) {
       SDL_FreeSurface(s);
@@ -114,10 +130,11 @@ SDL_Texture* SceneRenderer::Picture(const std::string& name, int w, int h) {
     broken_[name] = true;
     return Placeholder();
   }
-  SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s);
+  SDL_Texture* t = MakeTexture(s);
   SDL_FreeSurface(s);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   pictures_[key] = t;
+  if (solid) opaque_.insert(t);
   ++rasterised_;
   return t;
 }
@@ -139,12 +156,20 @@ TTF_Font* SceneRenderer::Font(bool bold, int px) {
 
 const SceneRenderer::Text* SceneRenderer::TextTexture(const std::string& text, int px, bool bold, Color color) {
   auto key = std::make_tuple(text, px, bold, Pack(color));
-  if (auto it = texts_.find(key); it != texts_.end()) return &it->second;
+  if (auto it = texts_.find(key); it != texts_.end()) {
+    it->second.lastDrawn = frame_;
+    return &it->second;
+  }
   TTF_Font* font = Font(bold, px);
   if (!font || text.empty()) return nullptr;
-  if (texts_.size() > 600) {  // labels that change every frame must not grow this without end
-    for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
-    texts_.clear();
+  if (texts_.size() > 600) {
+    // Labels that change every frame must not grow this without end; the texts
+    // still on screen stay, so a clean-up never costs a burst of rendering.
+    std::erase_if(texts_, [this](auto& entry) {
+      if (entry.second.lastDrawn + 2 >= frame_) return false;
+      SDL_DestroyTexture(entry.second.texture);
+      return true;
+    });
   }
   // White text on a dark outline reads on every map.
   const int outline = std::max(1, px / 14);
@@ -161,7 +186,7 @@ const SceneRenderer::Text* SceneRenderer::TextTexture(const std::string& text, i
   SDL_Rect at{outline, outline, front->w, front->h};
   SDL_SetSurfaceBlendMode(front, SDL_BLENDMODE_BLEND);
   SDL_BlitSurface(front, nullptr, back, &at);
-  Text t{SDL_CreateTextureFromSurface(r_, back), back->w, back->h};
+  Text t{MakeTexture(back), back->w, back->h, frame_};
   SDL_FreeSurface(front);
   SDL_FreeSurface(back);
   ++textsRendered_;
@@ -172,8 +197,10 @@ void SceneRenderer::FillRect(float x, float y, float w, float h, Color c, bool r
   SDL_Color col{c.r, c.g, c.b, c.a};
   if (!rounded) {
     SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
+    SDL_SetRenderDrawBlendMode(r_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_FRect f{x, y, w, h};
     SDL_RenderFillRectF(r_, &f);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     return;
   }
   const float rad = std::min(w, h) * 0.22f;
@@ -193,8 +220,12 @@ void SceneRenderer::FillRect(float x, float y, float w, float h, Color c, bool r
 }
 
 void SceneRenderer::Draw(const Scene& scene, const Letterbox& box) {
-  SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-  SDL_RenderClear(r_);
+  ++frame_;
+  // Bars only where the window is not the game's shape.
+  if (box.ox > 0 || box.oy > 0) {
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+    SDL_RenderClear(r_);
+  }
   Camera* cam = Camera::Main(scene);
   Color bg = cam ? cam->background : Color{0x12, 0x0c, 0x18, 255};
   FillRect(box.ox, box.oy, box.gameW * box.scale, box.gameH * box.scale, bg, false);
@@ -234,13 +265,35 @@ void SceneRenderer::DrawWorld(const Scene& scene, const Letterbox& box) {
     float sx = box.ox + (p.x - left) * ppu, sy = box.oy + (top - p.y) * ppu;
     float reach = std::max(pw, ph);
     if (sx + reach < 0 || sx - reach > winW || sy + reach < 0 || sy - reach > winH) continue;
-    SDL_Texture* t = Picture(s.picture.name, static_cast<int>(pw), static_cast<int>(ph));
+    SDL_Texture* t = Picture(s.picture.name, static_cast<int>(std::lround(pw)), static_cast<int>(std::lround(ph)));
     SDL_SetTextureColorMod(t, s.tint.r, s.tint.g, s.tint.b);
     SDL_SetTextureAlphaMod(t, s.tint.a);
-    SDL_FRect dst{sx - pw / 2, sy - ph / 2, pw, ph};
-    bool flip = (scale.x < 0) != s.flipX;
-    SDL_RenderCopyExF(r_, t, nullptr, &dst, -o.Rotation(), nullptr, flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    // Walls and floors cover what is behind them: no blending needed.
+    SDL_SetTextureBlendMode(t, opaque_.count(t) && s.tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const bool flip = (scale.x < 0) != s.flipX;
+    const float angle = -o.Rotation();
+    if (!flip && std::fabs(angle) < 0.01f) {
+      Copy(t, sx - pw / 2, sy - ph / 2, pw, ph);
+    } else {
+      SDL_FRect dst{sx - pw / 2, sy - ph / 2, pw, ph};
+      SDL_RenderCopyExF(r_, t, nullptr, &dst, angle, nullptr, flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    }
   }
+}
+
+void SceneRenderer::Copy(SDL_Texture* t, float x, float y, float w, float h) {
+  // When the texture already has the size to draw, land it on whole pixels at
+  // that size: a plain copy instead of a stretch.
+  int tw = 0, th = 0;
+  SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+  if (std::fabs(w - static_cast<float>(tw)) <= 1 && std::fabs(h - static_cast<float>(th)) <= 1) {
+    SDL_Rect dst{static_cast<int>(std::lround(x + (w - static_cast<float>(tw)) / 2)),
+                 static_cast<int>(std::lround(y + (h - static_cast<float>(th)) / 2)), tw, th};
+    SDL_RenderCopy(r_, t, nullptr, &dst);
+    return;
+  }
+  SDL_FRect dst{x, y, w, h};
+  SDL_RenderCopyF(r_, t, nullptr, &dst);
 }
 
 void SceneRenderer::DrawUi(const Scene& scene, const Letterbox& box) {
@@ -260,11 +313,11 @@ void SceneRenderer::DrawUi(const Scene& scene, const Letterbox& box) {
       if (img->picture.empty()) {
         FillRect(x, y, w, h, c, img->rounded);
       } else {
-        SDL_Texture* t = Picture(img->picture.name, static_cast<int>(w), static_cast<int>(h));
+        SDL_Texture* t = Picture(img->picture.name, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
         SDL_SetTextureColorMod(t, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(t, c.a);
-        SDL_FRect dst{x, y + (pressed ? 2 * box.scale : 0), w, h};
-        SDL_RenderCopyF(r_, t, nullptr, &dst);
+        SDL_SetTextureBlendMode(t, opaque_.count(t) && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        Copy(t, x, y + (pressed ? 2 * box.scale : 0), w, h);
       }
     }
     if (auto* slider = o->Get<UiSlider>(); slider && slider->enabled) {
@@ -280,8 +333,7 @@ void SceneRenderer::DrawUi(const Scene& scene, const Letterbox& box) {
         continue;
       }
       float tx = label->align == "left" ? x : label->align == "right" ? x + w - t->w : x + (w - t->w) / 2;
-      SDL_FRect dst{tx, y + (h - t->h) / 2, static_cast<float>(t->w), static_cast<float>(t->h)};
-      SDL_RenderCopyF(r_, t->texture, nullptr, &dst);
+      Copy(t->texture, tx, y + (h - static_cast<float>(t->h)) / 2, static_cast<float>(t->w), static_cast<float>(t->h));
     }
   }
 }

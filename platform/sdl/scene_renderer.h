@@ -15,8 +15,8 @@
 #include "platform/core/scene.h"
 #include "platform/sdl/letterbox.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
+#include <SDL.h>
+
 typedef struct _TTF_Font TTF_Font;
 
 namespace gl {
@@ -38,6 +38,9 @@ class SceneRenderer {
   int textsRendered() const { return textsRendered_; }
   const std::vector<std::string>& problems() const { return problems_; }
 
+  // The format of textures, and the one to give off-screen targets: SDL's
+  // software blitters have their fast paths for it.
+  static constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
   static const char* kRegularFont;
   static const char* kBoldFont;
   // For tests: other font files.
@@ -47,10 +50,13 @@ class SceneRenderer {
   struct Text {
     SDL_Texture* texture;
     int w, h;
+    std::uint64_t lastDrawn;  // the frame that last drew it
   };
   void DrawWorld(const Scene& scene, const Letterbox& box);
   void DrawUi(const Scene& scene, const Letterbox& box);
   void FillRect(float x, float y, float w, float h, Color c, bool rounded);
+  void Copy(SDL_Texture* t, float x, float y, float w, float h);
+  SDL_Texture* MakeTexture(SDL_Surface* s);
   SDL_Texture* Placeholder();
   TTF_Font* Font(bool bold, int px);
   const Text* TextTexture(const std::string& text, int px, bool bold, Color color);
@@ -60,9 +66,11 @@ class SceneRenderer {
   std::filesystem::path assets_;
   std::function<void(const std::string&)> report_;
   std::map<std::tuple<std::string, int, int>, SDL_Texture*> pictures_;
+  std::set<SDL_Texture*> opaque_;  // pictures with no transparent pixel
   std::map<std::string, bool> broken_;
   std::map<std::pair<bool, int>, TTF_Font*> fonts_;
   std::map<std::tuple<std::string, int, bool, std::uint32_t>, Text> texts_;
+  std::uint64_t frame_ = 0;
   SDL_Texture* placeholder_ = nullptr;
   std::string regularFont_, boldFont_;
   bool fontBroken_ = false;

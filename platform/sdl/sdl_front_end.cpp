@@ -228,7 +228,7 @@ int RunDesktop(const TypeRegistry& registry, Services services, EngineOptions op
 std::string Screenshot(Engine& engine, const std::string& file) {
   if (!engine.hasScene()) return "no scene to draw";
   if (!TTF_WasInit()) TTF_Init();
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kGameW, kGameH, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kGameW, kGameH, 32, SceneRenderer::kPixelFormat);
   SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
   if (!r) return std::string("cannot make an off-screen renderer: ") + SDL_GetError();
   std::string error;

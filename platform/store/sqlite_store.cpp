@@ -212,7 +212,10 @@ void SqliteStore::Report(const std::string& message) { options_.report(message);
 int SqliteStore::OnWal(void* self, sqlite3*, const char*, int pages) {
   auto* s = static_cast<SqliteStore*>(self);
   s->walPages_.store(pages, std::memory_order_relaxed);
-  if (pages >= s->options_.checkpointPages) s->wake_.notify_one();
+  // A log that started over counts from nothing copied.
+  if (pages < s->walCopied_.load(std::memory_order_relaxed)) s->walCopied_.store(0, std::memory_order_relaxed);
+  // Wake the checkpointer once per threshold's worth of new pages, not on every write.
+  if (s->UncopiedPages() >= s->options_.checkpointPages && !s->wakeAsked_.exchange(true)) s->wake_.notify_one();
   return SQLITE_OK;
 }
 
@@ -224,18 +227,28 @@ void SqliteStore::CheckpointLoop() {
   }
   sqlite3_busy_timeout(db, 50);
   Exec(db, "PRAGMA wal_autocheckpoint=0");
+  // A connection finds out that the file is in WAL mode only when it first
+  // reads; until then every checkpoint it asks for is a no-op.
+  Exec(db, "PRAGMA journal_mode=WAL");
   std::unique_lock lock(mutex_);
   while (!stop_) {
-    wake_.wait_for(lock, std::chrono::milliseconds(500), [this] {
-      return stop_ || walPages_.load(std::memory_order_relaxed) >= options_.checkpointPages;
+    const bool full = wake_.wait_for(lock, std::chrono::milliseconds(500), [this] {
+      return stop_ || UncopiedPages() >= options_.checkpointPages;
     });
     if (stop_) break;
-    if (walPages_.load(std::memory_order_relaxed) < options_.checkpointPages) continue;
+    wakeAsked_.store(false);
+    // A threshold's worth of new pages, or a quiet moment with anything left:
+    // copying all of it lets the next write start the log over.
+    if (!full && UncopiedPages() <= 0) continue;
     lock.unlock();
-    // Passive: copies what it can without waiting on the game's writes.
-    int logPages = 0, done = 0;
-    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &done);
-    if (done >= logPages) walPages_.store(0, std::memory_order_relaxed);
+    // Passive: copies what it can without waiting on the game's writes. Pages
+    // written meanwhile stay; a few quick rounds catch up with a short burst.
+    for (int round = 0; round < 4 && !stop_; ++round) {
+      int logPages = 0, done = 0;
+      if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &done) != SQLITE_OK) break;
+      walCopied_.store(done, std::memory_order_relaxed);
+      if (done >= logPages) break;
+    }
     lock.lock();
   }
   lock.unlock();

@@ -81,7 +81,12 @@ class SqliteStore : public ProgressStore {
   std::thread checkpointer_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::atomic<int> walPages_{0};
+  std::atomic<int> walPages_{0};    // pages in the log, as of the last commit
+  std::atomic<int> walCopied_{0};   // of those, pages the checkpointer has copied
+  std::atomic<bool> wakeAsked_{false};
+  int UncopiedPages() const {
+    return walPages_.load(std::memory_order_relaxed) - walCopied_.load(std::memory_order_relaxed);
+  }
   std::atomic<bool> stop_{false};
 };
 

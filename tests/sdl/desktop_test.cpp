@@ -72,7 +72,7 @@ std::string Home() { return std::string("HOME=") + TempDir("home").string(); }
 struct Canvas {
   Canvas() {
     TTF_Init();
-    surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
+    surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, gl::SceneRenderer::kPixelFormat);
     renderer = SDL_CreateSoftwareRenderer(surface);
   }
   ~Canvas() {

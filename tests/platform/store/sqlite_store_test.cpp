@@ -14,6 +14,7 @@
 #include <random>
 
 #include "platform/store/sqlite_store.h"
+#include "support/kill_trial.h"
 
 namespace fs = std::filesystem;
 
@@ -42,17 +43,8 @@ struct Opened {
   std::unique_ptr<gl::SqliteStore> store;
 };
 
-std::string IntegrityCheck(const fs::path& p) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* st = nullptr;
-  std::string out = "failed";
-  if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-    out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-  sqlite3_finalize(st);
-  sqlite3_close(db);
-  return out;
-}
+using testing_support::IntegrityCheck;
+using testing_support::KillTrial;
 
 TEST(SqliteStore, KeepsValuesAcrossReopeningAndReadsMissingKeysAsZero) {
   TempDir dir;
@@ -73,38 +65,6 @@ TEST(SqliteStore, KeepsValuesAcrossReopeningAndReadsMissingKeysAsZero) {
   struct stat st {};
   ASSERT_EQ(::stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-}
-
-// A child writes increasing values and reports each write that returned; the
-// parent kills it at a random moment and checks that every reported write is there.
-int KillTrial(const fs::path& file, std::mt19937& rng) {
-  int fds[2];
-  if (::pipe(fds) != 0) return -1;
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(fds[0]);
-    gl::SqliteStoreOptions o;
-    o.path = file;
-    o.report = [](const std::string&) {};
-    o.checkpointPages = 64;  // checkpoints often, so kills land inside them too
-    gl::SqliteStore store(o);
-    for (std::int32_t v = store.GetInt("COINS") + 1;; ++v) {
-      store.SetInt("COINS", v);
-      store.SetInt("BEST_DISTANCE", v / 2);
-      if (::write(fds[1], &v, sizeof v) != sizeof v) ::_exit(1);
-    }
-  }
-  ::close(fds[1]);
-  std::uniform_int_distribution<int> acks(1, 400);
-  int want = acks(rng), got = 0;
-  std::int32_t last = 0, v = 0;
-  while (got < want && ::read(fds[0], &v, sizeof v) == sizeof v) last = v, ++got;
-  ::kill(pid, SIGKILL);
-  // Anything the child acknowledged before dying also counts.
-  while (::read(fds[0], &v, sizeof v) == sizeof v) last = v;
-  ::close(fds[0]);
-  ::waitpid(pid, nullptr, 0);
-  return last;
 }
 
 TEST(SqliteStore, AKilledWriterLosesNoAcknowledgedWrite) {
@@ -317,6 +277,45 @@ TEST(SqliteStore, DefaultPathFollowsXdgDataHome) {
   EXPECT_EQ(gl::SqliteStore::DefaultPath(), fs::path("/home/someone/.local/share/gravelock/progress.db"));
   if (old) ::setenv("XDG_DATA_HOME", keep.c_str(), 1);
   ::setenv("HOME", home.c_str(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// What the database file alone holds, ignoring the log beside it.
+int InFileAlone(const fs::path& p, const char* key) {
+  sqlite3* db = nullptr;
+  const std::string uri = "file:" + p.string() + "?immutable=1";
+  int value = -1;
+  if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM progress WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+      if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return value;
+}
+
+TEST(SqliteStore, TheLogIsCopiedIntoTheFileWhileTheGameRuns) {
+  TempDir dir;
+  fs::path file = dir.path / "progress.db";
+  gl::SqliteStoreOptions o;
+  o.path = file;
+  o.report = [](const std::string&) {};
+  o.checkpointPages = 8;
+  gl::SqliteStore store(o);
+  for (int v = 1; v <= 40; ++v) store.SetInt("COINS", v);
+  // The background checkpoint copies the log back without the game waiting on it.
+  int copied = -1;
+  for (int tries = 0; tries < 40 && copied < 40; ++tries) {
+    ::usleep(50 * 1000);
+    copied = InFileAlone(file, "COINS");
+  }
+  EXPECT_EQ(copied, 40);
 }
 
 }  // namespace
