@@ -18,17 +18,23 @@ void TriggerShape::OnDestroyed() { scene().contacts().Remove(this); }
 
 void ContactSystem::Add(TriggerShape* shape) {
   if (shape->registered_) return;
+  // A new shape may take the memory of one removed this step: settle those first.
+  if (removed_.count(shape)) Purge();
   shape->registered_ = true;
-  shapes_.push_back(shape);
   sweep_.push_back({shape, &shape->object(), 0, 0, 0, 0, {}, 0, false});
-  shapesChanged_ = true;
 }
 
 void ContactSystem::Remove(TriggerShape* shape) {
   if (!shape->registered_) return;
   shape->registered_ = false;
-  std::erase(shapes_, shape);
-  std::erase_if(sweep_, [shape](const Entry& e) { return e.shape == shape; });
+  // Entries go in one pass at the next step, so a scene unload stays linear.
+  removed_.insert(shape);
+}
+
+void ContactSystem::Purge() {
+  if (removed_.empty()) return;
+  std::erase_if(sweep_, [this](const Entry& e) { return removed_.count(e.shape) > 0; });
+  removed_.clear();
 }
 
 void ContactSystem::DropObject(const Object* object) {
@@ -52,6 +58,7 @@ bool ContactSystem::Overlap(const Entry& p, const Entry& q) {
 }
 
 void ContactSystem::Step() {
+  Purge();
   // Update every shape's bounds; inactive shapes are out of this step.
   for (auto& e : sweep_) {
     e.live = e.shape->IsActive();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/behaviour.h"
@@ -61,10 +62,10 @@ class ContactSystem {
   static bool Overlap(const Entry& p, const Entry& q);
 
   Scene& scene_;
-  std::vector<TriggerShape*> shapes_;
+  void Purge();
+  std::unordered_set<const TriggerShape*> removed_;  // gone since the last step
   std::vector<Entry> sweep_;  // kept sorted by minX from step to step
   std::vector<Pair> current_, next_;
-  bool shapesChanged_ = false;
 };
 
 }  // namespace gl
