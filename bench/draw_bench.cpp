@@ -33,7 +33,7 @@ struct Offscreen {
   SDL_Renderer* renderer;
 };
 
-// The run scene with a few hundred extra props about the player and twenty labels,
+// The run scene with a few hundred extra sprites about the player and twenty labels,
 // one of them changing every frame like the distance.
 void BusyFrame(benchmark::State& state) {
   testing_support::GameFixture g;
@@ -41,7 +41,8 @@ void BusyFrame(benchmark::State& state) {
   const char* pictures[] = {"props/mansion_clock", "props/mansion_candelabra", "effects/blood", "hud/coin"};
   gl::Scene& s = g.s();
   const gl::Vec3 at = g.player().object().Position();
-  for (int i = 0; i < 300; ++i) {
+  const int sprites = static_cast<int>(state.range(0));
+  for (int i = 0; i < sprites; ++i) {
     auto& r = s.CreateObject("Busy" + std::to_string(i)).Add<gl::SpriteRenderer>();
     r.object().SetPosition({at.x - 3 + static_cast<float>(i % 30) * 0.6f, -4 + static_cast<float>(i / 30) * 0.9f, 0});
     r.picture.name = pictures[i % 4];
@@ -77,9 +78,9 @@ void BusyFrame(benchmark::State& state) {
   std::sort(ms.begin(), ms.end());
   state.counters["p50_ms"] = ms[ms.size() / 2];
   state.counters["p99_ms"] = ms[ms.size() * 99 / 100];
-  state.counters["sprites"] = 300;
+  state.counters["sprites"] = sprites;
 }
-BENCHMARK(BusyFrame)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BusyFrame)->Arg(200)->Arg(300)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 // From nothing to the first drawn frame: engine, scene load, first step, first draw.
 void FirstFrame(benchmark::State& state) {
