@@ -19,19 +19,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Offscreen {
-  Offscreen() {
-    TTF_Init();
-    surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, gl::SceneRenderer::kPixelFormat);
-    renderer = SDL_CreateSoftwareRenderer(surface);
-  }
-  ~Offscreen() {
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-  }
-  SDL_Surface* surface;
-  SDL_Renderer* renderer;
-};
+using Offscreen = gl::OffscreenTarget;
 
 // The run scene with a few hundred extra sprites about the player and twenty labels,
 // one of them changing every frame like the distance.

@@ -31,6 +31,17 @@ int Bucket(float v) {
 std::uint32_t Pack(Color c) { return (c.r << 24) | (c.g << 16) | (c.b << 8) | c.a; }
 }  // namespace
 
+OffscreenTarget::OffscreenTarget(int w, int h) {
+  if (!TTF_WasInit()) TTF_Init();
+  surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SceneRenderer::kPixelFormat);
+  renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+}
+
+OffscreenTarget::~OffscreenTarget() {
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (surface) SDL_FreeSurface(surface);
+}
+
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path assets,
                              std::function<void(const std::string&)> report)
     : r_(renderer), assets_(std::move(assets)), report_(std::move(report)), regularFont_(kRegularFont), boldFont_(kBoldFont) {

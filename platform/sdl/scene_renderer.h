@@ -21,6 +21,18 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace gl {
 
+// A game-sized picture in memory with SDL's software renderer on it: for
+// screenshots, tests and benchmarks, no window needed.
+struct OffscreenTarget {
+  OffscreenTarget(int w = 1280, int h = 720);
+  ~OffscreenTarget();
+  OffscreenTarget(const OffscreenTarget&) = delete;
+  OffscreenTarget& operator=(const OffscreenTarget&) = delete;
+  explicit operator bool() const { return renderer != nullptr; }
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+};
+
 class SceneRenderer {
  public:
   SceneRenderer(SDL_Renderer* renderer, std::filesystem::path assets,

@@ -227,20 +227,13 @@ int RunDesktop(const TypeRegistry& registry, Services services, EngineOptions op
 
 std::string Screenshot(Engine& engine, const std::string& file) {
   if (!engine.hasScene()) return "no scene to draw";
-  if (!TTF_WasInit()) TTF_Init();
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kGameW, kGameH, 32, SceneRenderer::kPixelFormat);
-  SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-  if (!r) return std::string("cannot make an off-screen renderer: ") + SDL_GetError();
-  std::string error;
-  {
-    SceneRenderer draw(r, engine.options().assets);
-    draw.Draw(engine.scene(), Letterbox::Fit(kGameW, kGameH, kGameW, kGameH));
-    SDL_RenderPresent(r);
-    if (IMG_SavePNG(surface, file.c_str()) != 0) error = file + ": cannot write the screenshot: " + IMG_GetError();
-  }
-  SDL_DestroyRenderer(r);
-  SDL_FreeSurface(surface);
-  return error;
+  OffscreenTarget target(kGameW, kGameH);
+  if (!target) return std::string("cannot make an off-screen renderer: ") + SDL_GetError();
+  SceneRenderer draw(target.renderer, engine.options().assets);
+  draw.Draw(engine.scene(), Letterbox::Fit(kGameW, kGameH, kGameW, kGameH));
+  SDL_RenderPresent(target.renderer);
+  if (IMG_SavePNG(target.surface, file.c_str()) != 0) return file + ": cannot write the screenshot: " + IMG_GetError();
+  return {};
 }
 
 }  // namespace gl

@@ -69,16 +69,7 @@ int RunProgram(const std::vector<std::string>& argv, const std::vector<std::stri
 std::string Home() { return std::string("HOME=") + TempDir("home").string(); }
 
 // An off-screen 1280x720 canvas for the scene drawer.
-struct Canvas {
-  Canvas() {
-    TTF_Init();
-    surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, gl::SceneRenderer::kPixelFormat);
-    renderer = SDL_CreateSoftwareRenderer(surface);
-  }
-  ~Canvas() {
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-  }
+struct Canvas : gl::OffscreenTarget {
   // Pixels of the placeholder's magenta.
   int Magenta() const {
     int n = 0;
@@ -90,8 +81,6 @@ struct Canvas {
       }
     return n;
   }
-  SDL_Surface* surface;
-  SDL_Renderer* renderer;
 };
 
 TEST(Letterbox, FitsTheGameIntoAnyWindowWithBarsAndMapsTouchesBack) {
