@@ -1,0 +1,53 @@
+// The autopilot of soak runs: it gets from the menu into a run, through a death
+// and back into a run, and the same seed plays the same game.
+#include <gtest/gtest.h>
+
+#include "game/bot/bot.h"
+#include "platform/headless/headless_runner.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+struct BotRun {
+  explicit BotRun(std::uint64_t seed, std::uint64_t steps) : g(seed), bot(seed) {
+    gl::HeadlessOptions o;
+    o.steps = steps;
+    gl::HeadlessRunner runner(g.t.engine, o);
+    runner.SetInputSource([this](gl::Engine& e, std::uint64_t step) { return bot.Next(e, step); });
+    if (!g.t.engine.LoadScene(0).empty()) throw std::runtime_error("menu did not load");
+    result = runner.Run();
+    summary = game::SummaryFields(g.s()) + " " + bot.SummaryFields();
+  }
+  testing_support::GameFixture g;
+  game::Bot bot;
+  gl::HeadlessResult result;
+  std::string summary;
+};
+
+TEST(Bot, StartsARunFromTheMenuAndTheSameSeedPlaysTheSameGame) {
+  BotRun a(5, 60 * 60), b(5, 60 * 60), c(6, 60 * 60);
+  EXPECT_EQ(a.result.scene, 1) << "the bot pressed Play";
+  EXPECT_GT(a.g.ui().currentDistance, 100) << a.summary;
+  EXPECT_EQ(a.summary, b.summary);
+  EXPECT_EQ(a.result.hash, b.result.hash);
+  EXPECT_NE(a.result.hash, c.result.hash);
+}
+
+TEST(Bot, CountsADeathAndPlaysOnThroughTheDeathMenu) {
+  testing_support::GameFixture g(3);
+  game::Bot bot(3);
+  ASSERT_EQ(g.t.engine.LoadScene(0), "");
+  std::uint64_t step = 0;
+  auto play = [&](int steps) {
+    for (int i = 0; i < steps; ++i) g.t.engine.Step(bot.Next(g.t.engine, ++step));
+  };
+  play(120);
+  ASSERT_EQ(g.s().buildIndex(), 1);
+  g.player().RemoveAllHealth();
+  play(60 * 8);  // the death screen, the advert offer, then "run again"
+  EXPECT_EQ(bot.SummaryFields(), "deaths=1");
+  EXPECT_EQ(g.s().buildIndex(), 1);
+  EXPECT_GE(g.player().health, 1) << "a fresh run";
+}
+
+}  // namespace
