@@ -228,12 +228,17 @@ TEST(Desktop, PlaysAScriptedRunInARealWindowUnderAVirtualDisplay) {
   std::string err;
   int rc = -1;
   // The server takes a moment to listen; the game says "no display" until it does.
-  for (int attempt = 0; attempt < 20 && rc != 0; ++attempt) {
+  for (int attempt = 0; attempt < 20 && (attempt == 0 || err.find("no display") != std::string::npos); ++attempt) {
     ::usleep(250 * 1000);
     err.clear();
     rc = RunProgram({GRAVELOCK_BINARY, "--replay", (dir / "input.log").string(), "--exit-after", "3", "--screenshot",
                      (dir / "window.png").string(), "--save", (dir / "p.db").string()},
-                    {"DISPLAY=" + display, Home(), "SDL_AUDIODRIVER=dummy"}, &err);
+                    {"DISPLAY=" + display, Home(), "SDL_AUDIODRIVER=dummy",
+                     // SDL loads the X11 libraries at run time and unloads them at exit, so a
+                     // leak checker sees their leftovers with no library to blame; our own code
+                     // is leak-checked by every other test.
+                     "ASAN_OPTIONS=detect_leaks=0"},
+                    &err);
   }
   kill(server, SIGTERM);
   waitpid(server, nullptr, 0);
