@@ -116,20 +116,34 @@ SDL_Texture* SceneRenderer::Picture(const std::string& name, int w, int h) {
     s = IMG_LoadSizedSVG_RW(rw, std::max(1, w), std::max(1, h));
     SDL_RWclose(rw);
     if (!s) why = IMG_GetError();
+    // The rasteriser keeps the picture's own shape; stretch it once to the
+    // asked-for size, so that drawing it never has to.
+    if (s && (s->w != std::max(1, w) || s->h != std::max(1, h))) {
+      SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, kPixelFormat);
+      SDL_Surface* from = exact ? SDL_ConvertSurfaceFormat(s, kPixelFormat, 0) : nullptr;
+      if (from && SDL_SoftStretchLinear(from, nullptr, exact, nullptr) == 0) {
+        SDL_FreeSurface(s);
+        s = exact;
+        exact = nullptr;
+      }
+      if (from) SDL_FreeSurface(from);
+      if (exact) SDL_FreeSurface(exact);
+    }
   }
   if (s) {
     // A picture with nothing drawn in it is as broken as one that failed to parse.
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, kPixelFormat, 0);
     bool any = false, opaque = true;
-    for (int y = 0; rgba && y < rgba->h; ++y)
-      for (int x = 0; x < rgba->w; ++x) {
-        Uint8 r, g, b, a;
-        SDL_GetRGBA(static_cast<std::uint32_t*>(rgba->pixels)[y * (rgba->pitch / 4) + x], rgba->format, &r, &g, &b, &a);
+    for (int y = 0; argb && y < argb->h; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
+      for (int x = 0; x < argb->w; ++x) {
+        const std::uint32_t a = row[x] >> 24;  // ARGB: alpha is the top byte
         any = any || a != 0;
         opaque = opaque && a == 255;
       }
+    }
+    if (argb) SDL_FreeSurface(argb);
     solid = any && opaque;
-    if (rgba) SDL_FreeSurface(rgba);
     if (!any) {
       SDL_FreeSurface(s);
       s = nullptr;
