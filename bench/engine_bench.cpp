@@ -46,7 +46,9 @@ void Step(benchmark::State& state) {
   state.counters["objects"] = n;
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(Step)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+// Medians of five runs: a shared machine makes single runs jumpy.
+BENCHMARK(Step)->Arg(100)->Arg(1000)->Arg(10000)->Repetitions(5)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 std::string Document(int n) {
   std::string doc = R"({"sortingLayers": ["Level"], "objects": [)";

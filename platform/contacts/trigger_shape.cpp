@@ -99,7 +99,9 @@ void ContactSystem::Step() {
                              : Pair{q.object->id(), p.object->id(), q.object, p.object});
     }
   }
-  std::sort(next_.begin(), next_.end());
+  // In a side-scroller objects are made left to right, so the sweep usually
+  // finds pairs already in id order: check before sorting.
+  if (!std::is_sorted(next_.begin(), next_.end())) std::sort(next_.begin(), next_.end());
   next_.erase(std::unique(next_.begin(), next_.end()), next_.end());
 
   // Report pairs that were not there in the last step, in id order.
