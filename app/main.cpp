@@ -2,6 +2,7 @@
 // the game in a window or headless.
 #include <cstdlib>
 #include <cstring>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -87,7 +88,7 @@ Flags Parse(int argc, char** argv) {
       char* end = nullptr;
       double s = std::strtod(next, &end);
       if (end == next || *end || s < 0) Bad(std::string("--seconds needs a number of seconds, got \"") + next + "\"");
-      f.steps = static_cast<std::uint64_t>(s * 60 + 0.5);
+      f.steps = static_cast<std::uint64_t>(std::llround(s * 60));
       ++i;
     } else if (a == "--record") f.record = value("--record");
     else if (a == "--replay") f.replay = value("--replay");

@@ -32,7 +32,8 @@ void BusyFrame(benchmark::State& state) {
   const int sprites = static_cast<int>(state.range(0));
   for (int i = 0; i < sprites; ++i) {
     auto& r = s.CreateObject("Busy" + std::to_string(i)).Add<gl::SpriteRenderer>();
-    r.object().SetPosition({at.x - 3 + static_cast<float>(i % 30) * 0.6f, -4 + static_cast<float>(i / 30) * 0.9f, 0});
+    const int column = i % 30, row = i / 30;  // a grid of 30 across
+    r.object().SetPosition({at.x - 3 + static_cast<float>(column) * 0.6f, -4 + static_cast<float>(row) * 0.9f, 0});
     r.picture.name = pictures[i % 4];
     r.layer = "Effects";
     r.size = {0.8f, 0.8f};

@@ -135,7 +135,7 @@ SDL_Texture* SceneRenderer::Picture(const std::string& name, int w, int h) {
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, kPixelFormat, 0);
     bool any = false, opaque = true;
     for (int y = 0; argb && y < argb->h; ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
+      const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch);
       for (int x = 0; x < argb->w; ++x) {
         const std::uint32_t a = row[x] >> 24;  // ARGB: alpha is the top byte
         any = any || a != 0;

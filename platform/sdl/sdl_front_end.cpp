@@ -133,7 +133,8 @@ bool HaveDisplay() {
 
 }  // namespace
 
-int RunDesktop(const TypeRegistry& registry, Services services, EngineOptions options, const DesktopOptions& desktop) {
+int RunDesktop(const TypeRegistry& registry, Services services, const EngineOptions& options,
+               const DesktopOptions& desktop) {
   if (!HaveDisplay()) {
     std::cerr << "gravelock: no display to open a window on (DISPLAY is not set); run gravelock --headless to play without one\n";
     return 1;

@@ -19,7 +19,8 @@ struct DesktopOptions {
 
 // Runs the game in a window until it is closed. Returns the process exit code;
 // without a display it prints one line suggesting --headless and returns 1.
-int RunDesktop(const TypeRegistry& registry, Services services, EngineOptions options, const DesktopOptions& desktop);
+int RunDesktop(const TypeRegistry& registry, Services services, const EngineOptions& options,
+               const DesktopOptions& desktop);
 
 // Draws the engine's current scene off-screen into a PNG. Returns an error message, or "".
 std::string Screenshot(Engine& engine, const std::string& file);

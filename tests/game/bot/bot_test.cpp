@@ -25,7 +25,8 @@ struct BotRun {
 };
 
 TEST(Bot, StartsARunFromTheMenuAndTheSameSeedPlaysTheSameGame) {
-  BotRun a(5, 60 * 60), b(5, 60 * 60), c(6, 60 * 60);
+  constexpr std::uint64_t kMinute = 60 * 60;
+  BotRun a(5, kMinute), b(5, kMinute), c(6, kMinute);
   EXPECT_EQ(a.result.scene, 1) << "the bot pressed Play";
   EXPECT_GT(a.g.ui().currentDistance, 100) << a.summary;
   EXPECT_EQ(a.summary, b.summary);
