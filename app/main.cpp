@@ -184,7 +184,10 @@ int main(int argc, char** argv) {
   }
   if (!shotError.empty()) std::cerr << "gravelock: " << shotError << "\n";
   std::string fields = engine.hasScene() ? game::SummaryFields(engine.scene()) : "";
-  if (bot) fields += (fields.empty() ? "" : " ") + bot->SummaryFields();
+  if (bot) {
+    if (!fields.empty()) fields += ' ';
+    fields += bot->SummaryFields();
+  }
   std::cout << gl::SummaryLine(result, fields) << "\n";
   store.Close();
   return shotError.empty() ? 0 : 1;
