@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/headless/input_log.h"
+#include "platform/sdl/event_pump.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/sdl_audio.h"
@@ -21,97 +22,6 @@ namespace {
 constexpr int kGameW = 1280, kGameH = 720;
 // At most this many steps per drawn frame: a stall is let go rather than caught up.
 constexpr int kMaxStepsPerFrame = 5;
-
-std::optional<Key> GameKey(SDL_Keycode k) {
-  switch (k) {
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_s: case SDLK_DOWN: return Key::S;    // the arrows are our own addition:
-    case SDLK_a: case SDLK_LEFT: return Key::A;    // Down dodges, Left and Right shoot
-    case SDLK_d: case SDLK_RIGHT: return Key::D;
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_p: return Key::P;
-    case SDLK_UP: return Key::Up;
-    case SDLK_RETURN: return Key::Enter;
-    default: return std::nullopt;
-  }
-}
-
-// Gathers the window's events into the input of the next step.
-class EventPump {
- public:
-  bool quit = false;
-  bool fullscreenToggle = false;
-
-  void Poll(SDL_Window* window) {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(SDL_GetRenderer(window), &w, &h);
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(window, &ww, &wh);
-    // Mouse events come in window points; the game is drawn in output pixels.
-    const float sx = ww ? static_cast<float>(w) / ww : 1, sy = wh ? static_cast<float>(h) / wh : 1;
-    Letterbox box = Letterbox::Fit(w, h, kGameW, kGameH);
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      switch (e.type) {
-        case SDL_QUIT: quit = true; pending.quit = true; break;
-        case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pending.focusLost = true;
-          break;
-        case SDL_KEYDOWN:
-          if (e.key.repeat) break;
-          if (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
-            fullscreenToggle = true;
-            break;
-          }
-          if (auto k = GameKey(e.key.keysym.sym)) pending.keysDown.push_back(*k);
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-          if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-            down = true;
-            Touch(TouchPhase::Began, box.ToGame(e.button.x * sx, e.button.y * sy));
-          }
-          break;
-        case SDL_MOUSEMOTION:
-          if (down && e.motion.which != SDL_TOUCH_MOUSEID) Touch(TouchPhase::Moved, box.ToGame(e.motion.x * sx, e.motion.y * sy));
-          break;
-        case SDL_MOUSEBUTTONUP:
-          if (e.button.button == SDL_BUTTON_LEFT && down && e.button.which != SDL_TOUCH_MOUSEID) {
-            down = false;
-            Touch(TouchPhase::Ended, box.ToGame(e.button.x * sx, e.button.y * sy));
-          }
-          break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-          // Real touches come normalised to the window.
-          Vec2 at = box.ToGame(e.tfinger.x * w, e.tfinger.y * h);
-          TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began : e.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved;
-          pending.touches.push_back({static_cast<int>(e.tfinger.fingerId % 1000) + 1, at, phase});
-          break;
-        }
-        default: break;
-      }
-    }
-  }
-  InputFrame Take() {
-    InputFrame f = std::move(pending);
-    pending = {};
-    return f;
-  }
-
- private:
-  void Touch(TouchPhase phase, Vec2 at) {
-    // Several motions in one step count as one move to the last place.
-    if (phase == TouchPhase::Moved && !pending.touches.empty() && pending.touches.back().phase == TouchPhase::Moved &&
-        pending.touches.back().fingerId == 0) {
-      pending.touches.back().position = at;
-      return;
-    }
-    pending.touches.push_back({0, at, phase});
-  }
-  InputFrame pending;
-  bool down = false;
-};
 
 bool SavePng(SDL_Renderer* r, int w, int h, const std::string& file, std::string* error) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
@@ -185,7 +95,12 @@ int RunDesktop(const TypeRegistry& registry, Services services, const EngineOpti
       std::uint64_t step = 0;
       bool fullscreen = false;
       while (rc == 0) {
-        pump.Poll(window);
+        {
+          int w = 0, h = 0, ww = 0, wh = 0;
+          SDL_GetRendererOutputSize(SDL_GetRenderer(window), &w, &h);
+          SDL_GetWindowSize(window, &ww, &wh);
+          pump.Poll(w, h, ww, wh);
+        }
         if (pump.fullscreenToggle) {
           pump.fullscreenToggle = false;
           fullscreen = !fullscreen;

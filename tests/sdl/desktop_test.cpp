@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/event_pump.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/scene_renderer.h"
 #include "support/game_fixture.h"
@@ -260,6 +261,64 @@ TEST(Desktop, PlaysAScriptedRunInARealWindowUnderAVirtualDisplay) {
                   [](int r, int g, int b) { return r > 150 && g > 100 && g < 160 && b < 90; }),
             200);
   SDL_FreeSurface(shot);
+}
+
+}  // namespace
+
+namespace {
+
+SDL_Event Mouse(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = x;
+    e.motion.y = y;
+  } else {
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+  }
+  return e;
+}
+
+TEST(EventPump, TheMouseIsOneFingerInGamePixelsThroughTheLetterbox) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
+  struct Case {
+    int outW, outH, winW, winH;  // drawing pixels and window points
+    int x, y;                    // where the mouse is, in window points
+    gl::Vec2 game;               // where the game sees the finger
+  } cases[] = {
+      {1280, 720, 1280, 720, 0, 0, {0, 720}},
+      {1280, 720, 1280, 720, 1280, 720, {1280, 0}},
+      {2560, 1440, 1280, 720, 640, 180, {640, 540}},  // a high-density display: points are two pixels
+      {1000, 1000, 1000, 1000, 500, 500, {640, 360}},  // bars above and below
+      {1000, 1000, 1000, 1000, 0, 781, {0, 0.32f}},
+      {1000, 1000, 1000, 1000, 500, 100, {640, 872}},  // on the bar: above the game
+  };
+  for (auto c : cases) {
+    gl::EventPump pump;
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEMOTION, SDL_MOUSEMOTION, SDL_MOUSEBUTTONUP}) {
+      SDL_Event e = Mouse(type, c.x, c.y);
+      SDL_PushEvent(&e);
+    }
+    pump.Poll(c.outW, c.outH, c.winW, c.winH);
+    gl::InputFrame f = pump.Take();
+    ASSERT_EQ(f.touches.size(), 3u) << "two motions in one step make one move";
+    const gl::TouchPhase phases[] = {gl::TouchPhase::Began, gl::TouchPhase::Moved, gl::TouchPhase::Ended};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(f.touches[i].phase, phases[i]);
+      EXPECT_EQ(f.touches[i].fingerId, 0);
+      EXPECT_NEAR(f.touches[i].position.x, c.game.x, 0.01f) << c.winW << "x" << c.winH << " at " << c.x << "," << c.y;
+      EXPECT_NEAR(f.touches[i].position.y, c.game.y, 0.01f) << c.winW << "x" << c.winH << " at " << c.x << "," << c.y;
+    }
+  }
+  // A motion with no button down is no finger at all.
+  gl::EventPump pump;
+  SDL_Event e = Mouse(SDL_MOUSEMOTION, 10, 10);
+  SDL_PushEvent(&e);
+  pump.Poll(1280, 720, 1280, 720);
+  EXPECT_TRUE(pump.Take().touches.empty());
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 }  // namespace

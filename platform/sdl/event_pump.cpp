@@ -1,0 +1,85 @@
+#include "platform/sdl/event_pump.h"
+
+#include "platform/sdl/letterbox.h"
+
+namespace gl {
+
+std::optional<Key> EventPump::GameKey(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_s: case SDLK_DOWN: return Key::S;    // the arrows are our own addition:
+    case SDLK_a: case SDLK_LEFT: return Key::A;    // Down dodges, Left and Right shoot
+    case SDLK_d: case SDLK_RIGHT: return Key::D;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_p: return Key::P;
+    case SDLK_UP: return Key::Up;
+    case SDLK_RETURN: return Key::Enter;
+    default: return std::nullopt;
+  }
+}
+
+void EventPump::Poll(int w, int h, int ww, int wh) {
+  // Mouse events come in window points; the game is drawn in output pixels.
+  const float sx = ww ? static_cast<float>(w) / ww : 1, sy = wh ? static_cast<float>(h) / wh : 1;
+  Letterbox box = Letterbox::Fit(w, h);
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: quit = true; pending.quit = true; break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pending.focusLost = true;
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
+          fullscreenToggle = true;
+          break;
+        }
+        if (auto k = GameKey(e.key.keysym.sym)) pending.keysDown.push_back(*k);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+          down = true;
+          Touch(TouchPhase::Began, box.ToGame(e.button.x * sx, e.button.y * sy));
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (down && e.motion.which != SDL_TOUCH_MOUSEID) Touch(TouchPhase::Moved, box.ToGame(e.motion.x * sx, e.motion.y * sy));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && down && e.button.which != SDL_TOUCH_MOUSEID) {
+          down = false;
+          Touch(TouchPhase::Ended, box.ToGame(e.button.x * sx, e.button.y * sy));
+        }
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        // Real touches come normalised to the window.
+        Vec2 at = box.ToGame(e.tfinger.x * w, e.tfinger.y * h);
+        TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began : e.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved;
+        pending.touches.push_back({static_cast<int>(e.tfinger.fingerId % 1000) + 1, at, phase});
+        break;
+      }
+      default: break;
+    }
+  }
+}
+
+InputFrame EventPump::Take() {
+  InputFrame f = std::move(pending);
+  pending = {};
+  return f;
+}
+
+void EventPump::Touch(TouchPhase phase, Vec2 at) {
+  // Several motions in one step count as one move to the last place.
+  if (phase == TouchPhase::Moved && !pending.touches.empty() && pending.touches.back().phase == TouchPhase::Moved &&
+      pending.touches.back().fingerId == 0) {
+    pending.touches.back().position = at;
+    return;
+  }
+  pending.touches.push_back({0, at, phase});
+}
+
+}  // namespace gl

@@ -1,0 +1,35 @@
+// The window's events turned into the input of the next step: the mouse as one
+// finger (y up from the bottom of the game's area, in game pixels after the
+// letterbox), real touches, the game's keys, focus and quit.
+//
+// Easy to break: mouse events come in window points while the game is drawn
+// in output pixels; on a high-density display the two differ.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <optional>
+
+#include "platform/input/input.h"
+
+namespace gl {
+
+class EventPump {
+ public:
+  // Reads every waiting event; w x h is the drawing size in pixels, ww x wh
+  // the window's size in points.
+  void Poll(int w, int h, int ww, int wh);
+  // The input gathered since the last call.
+  InputFrame Take();
+  static std::optional<Key> GameKey(SDL_Keycode k);
+
+  bool quit = false;
+  bool fullscreenToggle = false;
+
+ private:
+  void Touch(TouchPhase phase, Vec2 at);
+  InputFrame pending;
+  bool down = false;
+};
+
+}  // namespace gl
