@@ -2,7 +2,6 @@
 // automatic checkpoint, and the cost of a cached read.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "platform/store/sqlite_store.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -19,10 +19,10 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 constexpr int kWrites = 10000;
 
+// A database file of that name with nothing in it, in a folder removed at exit.
 fs::path Fresh(const std::string& name) {
-  fs::path d = fs::temp_directory_path() / ("gravelock-bench-" + std::to_string(::getpid()));
-  fs::create_directories(d);
-  fs::path f = d / name;
+  static testing_support::TempDir dir("bench");
+  fs::path f = dir.path / name;
   for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(f.string() + suffix);
   return f;
 }

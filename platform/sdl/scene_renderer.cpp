@@ -5,6 +5,7 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -72,6 +73,7 @@ void SceneRenderer::Problem(const std::string& message) {
 
 SDL_Texture* SceneRenderer::MakeTexture(SDL_Surface* s) {
   // Every texture in the one format the blitters are fastest at.
+  if (s->format->format == kPixelFormat) return SDL_CreateTextureFromSurface(r_, s);
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, kPixelFormat, 0);
   SDL_Texture* t = SDL_CreateTextureFromSurface(r_, argb ? argb : s);
   if (argb) SDL_FreeSurface(argb);
@@ -107,42 +109,40 @@ SDL_Texture* SceneRenderer::Picture(const std::string& name, int w, int h) {
   SDL_Surface* s = nullptr;
   bool solid = false;
   std::string why;
+  const int pw = std::max(1, w), ph = std::max(1, h);
   if (!in.is_open()) why = "the file is missing";
   else if (svg.find("<svg") == std::string::npos) why = "it is not an SVG picture";
   else {
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     // Rasterised at the size first asked for, so a sprite that keeps its size
     // is copied pixel for pixel, the cheap path of every renderer.
-    s = IMG_LoadSizedSVG_RW(rw, std::max(1, w), std::max(1, h));
+    SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, pw, ph);
     SDL_RWclose(rw);
-    if (!s) why = IMG_GetError();
+    if (!raw) why = IMG_GetError();
+    // From here on in the texture format, so every step below reads it as is.
+    s = raw ? SDL_ConvertSurfaceFormat(raw, kPixelFormat, 0) : nullptr;
+    if (raw) SDL_FreeSurface(raw);
+    if (raw && !s) why = SDL_GetError();
     // The rasteriser keeps the picture's own shape; stretch it once to the
     // asked-for size, so that drawing it never has to.
-    if (s && (s->w != std::max(1, w) || s->h != std::max(1, h))) {
-      SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, kPixelFormat);
-      SDL_Surface* from = exact ? SDL_ConvertSurfaceFormat(s, kPixelFormat, 0) : nullptr;
-      if (from && SDL_SoftStretchLinear(from, nullptr, exact, nullptr) == 0) {
-        SDL_FreeSurface(s);
-        s = exact;
-        exact = nullptr;
-      }
-      if (from) SDL_FreeSurface(from);
+    if (s && (s->w != pw || s->h != ph)) {
+      SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, kPixelFormat);
+      if (exact && SDL_SoftStretchLinear(s, nullptr, exact, nullptr) == 0) std::swap(s, exact);
       if (exact) SDL_FreeSurface(exact);
     }
   }
   if (s) {
     // A picture with nothing drawn in it is as broken as one that failed to parse.
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, kPixelFormat, 0);
     bool any = false, opaque = true;
-    for (int y = 0; argb && y < argb->h; ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch);
-      for (int x = 0; x < argb->w; ++x) {
+    for (int y = 0; y < s->h; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                               static_cast<std::ptrdiff_t>(y) * s->pitch);
+      for (int x = 0; x < s->w; ++x) {
         const std::uint32_t a = row[x] >> 24;  // ARGB: alpha is the top byte
         any = any || a != 0;
         opaque = opaque && a == 255;
       }
     }
-    if (argb) SDL_FreeSurface(argb);
     solid = any && opaque;
     if (!any) {
       SDL_FreeSurface(s);

@@ -21,6 +21,7 @@
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/scene_renderer.h"
 #include "support/game_fixture.h"
+#include "support/temp_dir.h"
 
 extern char** environ;
 
@@ -28,12 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path TempDir(const std::string& name) {
-  fs::path d = fs::temp_directory_path() / ("gravelock_sdl_" + name + "_" + std::to_string(::getpid()));
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
+using testing_support::TempDir;
 
 // Runs a program with the environment given (no shell), returns its exit code
 // and what it wrote to stderr.
@@ -67,20 +63,29 @@ int RunProgram(const std::vector<std::string>& argv, const std::vector<std::stri
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string Home() { return std::string("HOME=") + TempDir("home").string(); }
+// A home of the test's own, so the game's default save never lands in the real one.
+std::string Home(const TempDir& dir) { return "HOME=" + dir.path.string(); }
+
+// Pixels of a picture in a window-space box (y down) that pass a colour test.
+template <typename Pred>
+int Count(SDL_Surface* s, int x0, int y0, int x1, int y1, Pred pred) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      Uint8 r, g, b, a;
+      SDL_GetRGBA(static_cast<Uint32*>(rgba->pixels)[y * (rgba->pitch / 4) + x], rgba->format, &r, &g, &b, &a);
+      n += pred(r, g, b);
+    }
+  SDL_FreeSurface(rgba);
+  return n;
+}
 
 // An off-screen 1280x720 canvas for the scene drawer.
 struct Canvas : gl::OffscreenTarget {
   // Pixels of the placeholder's magenta.
   int Magenta() const {
-    int n = 0;
-    for (int y = 0; y < surface->h; ++y)
-      for (int x = 0; x < surface->w; ++x) {
-        Uint8 r, g, b;
-        SDL_GetRGB(static_cast<Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x], surface->format, &r, &g, &b);
-        n += r == 255 && g == 0 && b == 255;
-      }
-    return n;
+    return Count(surface, 0, 0, surface->w, surface->h, [](int r, int g, int b) { return r == 255 && g == 0 && b == 255; });
   }
 };
 
@@ -115,7 +120,8 @@ TEST(Letterbox, FitsTheGameIntoAnyWindowWithBarsAndMapsTouchesBack) {
 }
 
 TEST(SceneDrawing, MissingBrokenAndEmptyPicturesShowAPlaceholderAndAreNamedOnce) {
-  fs::path assets = TempDir("art");
+  TempDir dir("art");
+  const fs::path& assets = dir.path;
   fs::create_directories(assets / "art");
   std::ofstream(assets / "art" / "broken.svg") << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><rect";
   std::ofstream(assets / "art" / "text.svg") << "not a picture at all";
@@ -186,26 +192,12 @@ TEST(SceneDrawing, EveryScreenOfARunDrawsOnEveryMapWithNoMissingPicture) {
 }
 
 TEST(Desktop, WithNoDisplayTheGameSaysSoAndPointsAtHeadless) {
+  TempDir dir("nodisplay");
   std::string err;
-  int rc = RunProgram({GRAVELOCK_BINARY, "--save", (TempDir("nodisplay") / "p.db").string()}, {Home()}, &err);
+  int rc = RunProgram({GRAVELOCK_BINARY, "--save", (dir.path / "p.db").string()}, {Home(dir)}, &err);
   EXPECT_EQ(rc, 1);
   EXPECT_NE(err.find("no display"), std::string::npos) << err;
   EXPECT_NE(err.find("--headless"), std::string::npos) << err;
-}
-
-// Pixels of a picture in a window-space box (y down) that pass a colour test.
-template <typename Pred>
-int Count(SDL_Surface* s, int x0, int y0, int x1, int y1, Pred pred) {
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      Uint8 r, g, b, a;
-      SDL_GetRGBA(static_cast<Uint32*>(rgba->pixels)[y * (rgba->pitch / 4) + x], rgba->format, &r, &g, &b, &a);
-      n += pred(r, g, b);
-    }
-  SDL_FreeSurface(rgba);
-  return n;
 }
 
 TEST(Desktop, PlaysAScriptedRunInARealWindowUnderAVirtualDisplay) {
@@ -222,7 +214,8 @@ TEST(Desktop, PlaysAScriptedRunInARealWindowUnderAVirtualDisplay) {
   posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
   ASSERT_EQ(posix_spawn(&server, xvfb, &fa, nullptr, a.data(), environ), 0);
   posix_spawn_file_actions_destroy(&fa);
-  fs::path dir = TempDir("window");
+  TempDir temp("window");
+  const fs::path& dir = temp.path;
   // A person presses Play on the menu, then lets the detective run.
   std::ofstream(dir / "input.log") << "gravelock-input 1\nscreen 1280 720\n"
                                       "20 touch 0 began 640 210\n22 touch 0 ended 640 210\n";
@@ -234,7 +227,7 @@ TEST(Desktop, PlaysAScriptedRunInARealWindowUnderAVirtualDisplay) {
     err.clear();
     rc = RunProgram({GRAVELOCK_BINARY, "--replay", (dir / "input.log").string(), "--exit-after", "3", "--screenshot",
                      (dir / "window.png").string(), "--save", (dir / "p.db").string()},
-                    {"DISPLAY=" + display, Home(), "SDL_AUDIODRIVER=dummy",
+                    {"DISPLAY=" + display, Home(temp), "SDL_AUDIODRIVER=dummy",
                      // SDL loads the X11 libraries at run time and unloads them at exit, so a
                      // leak checker sees their leftovers with no library to blame; our own code
                      // is leak-checked by every other test.

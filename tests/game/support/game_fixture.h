@@ -50,14 +50,7 @@ struct GameFixture {
   game::PlayerManager& player() { return *s().FindWithTag("Player")->Get<game::PlayerManager>(); }
   game::BigMonsterManager& monster() { return *s().FindWithTag("BigMonster")->Get<game::BigMonsterManager>(); }
   game::UIManager& ui() { return *s().FindWithTag("UIManager")->Get<game::UIManager>(); }
-  gl::Object& find(const std::string& path) {
-    auto slash = path.find('/');
-    gl::Object* root = s().FindByName(path.substr(0, slash));
-    if (!root) throw std::runtime_error("no object " + path);
-    gl::Object* o = slash == std::string::npos ? root : root->Find(path.substr(slash + 1));
-    if (!o) throw std::runtime_error("no object " + path);
-    return *o;
-  }
+  gl::Object& find(const std::string& path) { return FindPath(s(), path); }
   std::string text(const std::string& path) { return find(path).Get<gl::UiLabel>()->text; }
   bool shown(const std::string& path) { return find(path).activeInHierarchy(); }
 

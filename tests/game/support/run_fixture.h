@@ -3,6 +3,7 @@
 // monster and the boss director. Documents are held in memory.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 
 #include "game/bosses/boss_manager.h"
@@ -23,6 +24,16 @@ inline const gl::TypeRegistry& GameRegistry() {
     return reg;
   }();
   return r;
+}
+
+// An object by its path from a root object's name ("Canvas/Health/Icon0"); a
+// path the scene does not have stops the test with its name.
+inline gl::Object& FindPath(gl::Scene& scene, const std::string& path) {
+  auto slash = path.find('/');
+  gl::Object* root = scene.FindByName(path.substr(0, slash));
+  gl::Object* o = !root || slash == std::string::npos ? root : root->Find(path.substr(slash + 1));
+  if (!o) throw std::runtime_error("no object " + path);
+  return *o;
 }
 
 struct RunFixture {
@@ -118,11 +129,7 @@ struct RunFixture {
   game::UIManager& ui() { return *s().FindWithTag("UIManager")->Get<game::UIManager>(); }
   game::BossManager& bosses() { return *s().FindByName("Bosses")->Get<game::BossManager>(); }
   gl::Animator& anim() { return *player().object().Get<gl::Animator>(); }
-  gl::Object& find(const std::string& path) {
-    auto slash = path.find('/');
-    gl::Object* root = s().FindByName(path.substr(0, slash));
-    return slash == std::string::npos ? *root : *root->Find(path.substr(slash + 1));
-  }
+  gl::Object& find(const std::string& path) { return FindPath(s(), path); }
   int Plays(const std::string& clip) const {
     int n = 0;
     for (auto& p : t.audio.plays) n += p.clip == clip;

@@ -15,20 +15,14 @@
 
 #include "platform/store/sqlite_store.h"
 #include "support/kill_trial.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-  TempDir() {
-    path = fs::temp_directory_path() / ("gravelock-store-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempDir() { fs::remove_all(path); }
-  fs::path path;
-  static inline int counter = 0;
+struct TempDir : testing_support::TempDir {
+  TempDir() : testing_support::TempDir("store") {}
 };
 
 struct Opened {

@@ -1,0 +1,28 @@
+// A fresh folder for one test, removed with everything in it when the test ends.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+namespace testing_support {
+
+struct TempDir {
+  explicit TempDir(const std::string& tag = "test") {
+    path = std::filesystem::temp_directory_path() /
+           ("gravelock-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::filesystem::path path;
+  static inline int counter = 0;
+};
+
+}  // namespace testing_support
