@@ -1,6 +1,9 @@
 #include "platform/core/fields.h"
 
 #include <algorithm>
+#include <cstdio>
+
+#include "platform/anim/animation.h"
 
 namespace gl {
 
@@ -95,6 +98,8 @@ MemberSetter<TemplateRef> Codec<TemplateRef>::Parse(const Json& j, FieldContext&
   const auto& name = NameOf(j, "an object template");
   if (!ctx.assets) Fail("no template source to find \"" + name + "\"");
   TemplateRef t = ctx.assets->Template(name);
+  // A template made at run time gets no overrides, so it must be whole by itself.
+  CheckRequired(*t);
   return [t](TemplateRef& m, Object* const*) { m = t; };
 }
 
@@ -112,6 +117,23 @@ MemberSetter<ClipRef> Codec<ClipRef>::Parse(const Json& j, FieldContext& ctx) {
   if (!ctx.assets) Fail("no clip source to find \"" + name + "\"");
   ClipRef c = ctx.assets->ClipDocument(name);
   return [c](ClipRef& m, Object* const*) { m = c; };
+}
+
+Json Codec<Color>::Dump(const Color& m) {
+  char text[10];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x%02x", m.r, m.g, m.b, m.a);
+  return text;
+}
+
+Json Codec<TemplateRef>::Dump(const TemplateRef& m) { return m ? Json(m->name) : Json(); }
+Json Codec<ControllerRef>::Dump(const ControllerRef& m) { return m ? Json(m->name) : Json(); }
+Json Codec<ClipRef>::Dump(const ClipRef& m) { return m ? Json(m->name) : Json(); }
+
+Json DumpObjectPath(const Object* object) {
+  if (!object) return nullptr;
+  std::string path = object->name();
+  for (const Object* p = object->parent(); p; p = p->parent()) path = p->name() + "/" + path;
+  return path;
 }
 
 int ParseObjectPath(const Json& j, FieldContext& ctx) {
@@ -148,6 +170,21 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) const {
   for (auto& t : types_)
     if (t->type == type) return t.get();
   return nullptr;
+}
+
+void CheckRequired(const ObjectTemplate& tree) {
+  for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
+    for (const BehaviourSpec& bs : tree.nodes[i].behaviours) {
+      for (const FieldInfo& f : bs.type->fields) {
+        if (!f.required || std::find(bs.set.begin(), bs.set.end(), &f) != bs.set.end()) continue;
+        std::string path = tree.nodes[i].name;
+        for (int p = tree.nodes[i].parent; p >= 0; p = tree.nodes[static_cast<std::size_t>(p)].parent)
+          path = tree.nodes[static_cast<std::size_t>(p)].name + "/" + path;
+        Fail(tree.name + ": object \"" + path + "\" > " + bs.type->name + "." + f.name +
+             ": required, and not set (the behaviour cannot work without it)");
+      }
+    }
+  }
 }
 
 bool CallOperation(Object& object, std::string_view name) {

@@ -1,11 +1,16 @@
-// Field tables: what scene documents may set on a behaviour, declared once next
-// to its fields. The loader, the state hash and the tests all read this table.
+// Field tables: what scene documents may set on a behaviour, and the run state
+// it keeps, declared once next to its fields. The loader, the state hash, the
+// state dump and the tests all read this table.
 //
 //   void PlayerManager::Describe(Fields<PlayerManager>& f) {
-//     f.Value("startingSpeed", &PlayerManager::startingSpeed);
-//     f.Refs("bloodEffects", &PlayerManager::bloodEffects).AtLeast(3);
+//     f.Value("startingSpeed", &PlayerManager::startingSpeed);      // tuning, set by documents
+//     f.Ref("monster", &PlayerManager::monster).Required();         // a missing link fails the load
+//     f.State("health", &PlayerManager::health_);                   // run state: hashed and dumped, never set
 //     f.Operation("StartDodgingAnim", &PlayerManager::StartDodgingAnim);
 //   }
+//
+// Easy to break: run state that is not in the table is invisible to the hash,
+// so a replay can drift without any check noticing. Put it in with State().
 #pragma once
 
 #include <functional>
@@ -59,6 +64,7 @@ struct Codec<int> {
     return [v](int& m, Object* const*) { m = v; };
   }
   static void Hash(const int& m, StateHasher& h) { h.Add(m); }
+  static Json Dump(const int& m) { return m; }
 };
 
 template <>
@@ -69,6 +75,7 @@ struct Codec<float> {
     return [v](float& m, Object* const*) { m = v; };
   }
   static void Hash(const float& m, StateHasher& h) { h.Add(m); }
+  static Json Dump(const float& m) { return m; }
 };
 
 template <>
@@ -79,6 +86,7 @@ struct Codec<bool> {
     return [v](bool& m, Object* const*) { m = v; };
   }
   static void Hash(const bool& m, StateHasher& h) { h.Add(m); }
+  static Json Dump(const bool& m) { return m; }
 };
 
 template <>
@@ -89,58 +97,69 @@ struct Codec<std::string> {
     return [v](std::string& m, Object* const*) { m = v; };
   }
   static void Hash(const std::string& m, StateHasher& h) { h.Add(m); }
+  static Json Dump(const std::string& m) { return m; }
 };
 
 template <>
 struct Codec<Vec2> {
   static MemberSetter<Vec2> Parse(const Json& j, FieldContext&);
   static void Hash(const Vec2& m, StateHasher& h) { h.Add(m); }
+  static Json Dump(const Vec2& m) { return Json::array({m.x, m.y}); }
 };
 
 template <>
 struct Codec<Vec3> {
   static MemberSetter<Vec3> Parse(const Json& j, FieldContext&);
   static void Hash(const Vec3& m, StateHasher& h) { h.Add(m); }
+  static Json Dump(const Vec3& m) { return Json::array({m.x, m.y, m.z}); }
 };
 
 template <>
 struct Codec<Color> {
   static MemberSetter<Color> Parse(const Json& j, FieldContext&);
   static void Hash(const Color& m, StateHasher& h) { h.Add(m); }
+  static Json Dump(const Color& m);
 };
 
 template <>
 struct Codec<Sprite> {
   static MemberSetter<Sprite> Parse(const Json& j, FieldContext& ctx);
   static void Hash(const Sprite& m, StateHasher& h) { h.Add(m.name); }
+  static Json Dump(const Sprite& m) { return m.name.empty() ? Json() : Json(m.name); }
 };
 
 template <>
 struct Codec<Sound> {
   static MemberSetter<Sound> Parse(const Json& j, FieldContext& ctx);
   static void Hash(const Sound& m, StateHasher& h) { h.Add(m.name); }
+  static Json Dump(const Sound& m) { return m.name; }
 };
 
 template <>
 struct Codec<TemplateRef> {
   static MemberSetter<TemplateRef> Parse(const Json& j, FieldContext& ctx);
   static void Hash(const TemplateRef&, StateHasher&) {}
+  static Json Dump(const TemplateRef& m);
 };
 
 template <>
 struct Codec<ControllerRef> {
   static MemberSetter<ControllerRef> Parse(const Json& j, FieldContext& ctx);
   static void Hash(const ControllerRef&, StateHasher&) {}
+  static Json Dump(const ControllerRef& m);
 };
 
 template <>
 struct Codec<ClipRef> {
   static MemberSetter<ClipRef> Parse(const Json& j, FieldContext& ctx);
   static void Hash(const ClipRef&, StateHasher&) {}
+  static Json Dump(const ClipRef& m);
 };
 
 // An object by its path from the document root ("Canvas/Health/Icon0"), or null.
 int ParseObjectPath(const Json& j, FieldContext& ctx);
+// The path of a live object from its scene's root ("Player/Camera"), or null.
+Json DumpObjectPath(const Object* object);
 
 template <>
 struct Codec<Ref<Object>> {
@@ -149,6 +168,7 @@ struct Codec<Ref<Object>> {
     return [index](Ref<Object>& m, Object* const* nodes) { m = index < 0 ? nullptr : nodes[index]; };
   }
   static void Hash(const Ref<Object>&, StateHasher&) {}
+  static Json Dump(const Ref<Object>& m) { return DumpObjectPath(m.get()); }
 };
 
 // A behaviour of the given kind on the object at a path.
@@ -162,6 +182,7 @@ struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Behaviour, T>>> {
     return [index](Ref<T>& m, Object* const* nodes) { m = index < 0 ? nullptr : nodes[index]->Get<T>(); };
   }
   static void Hash(const Ref<T>&, StateHasher&) {}
+  static Json Dump(const Ref<T>& m) { return DumpObjectPath(m ? &m->object() : nullptr); }
 };
 
 template <class E>
@@ -187,13 +208,21 @@ struct Codec<std::vector<E>> {
     h.Add(static_cast<std::uint64_t>(m.size()));
     for (auto& e : m) Codec<E>::Hash(e, h);
   }
+  static Json Dump(const std::vector<E>& m) {
+    Json out = Json::array();
+    for (auto& e : m) out.push_back(Codec<E>::Dump(e));
+    return out;
+  }
 };
 
 struct FieldInfo {
   std::string name;
-  std::function<FieldSetter(const Json&, FieldContext&)> parse;
-  std::function<void(const Behaviour&, StateHasher&)> hash;  // empty for references
-  int atLeast = 0;                                            // lists: fewest entries
+  std::function<FieldSetter(const Json&, FieldContext&)> parse;  // empty for run state
+  std::function<void(const Behaviour&, StateHasher&)> hash;      // empty for references
+  std::function<Json(const Behaviour&)> dump;
+  int atLeast = 0;        // lists: fewest entries
+  bool required = false;  // a document that leaves it unset (or null) does not load
+  bool settable() const { return static_cast<bool>(parse); }
 };
 
 struct OperationInfo {
@@ -220,6 +249,11 @@ class FieldBuilder {
     f_.atLeast = n;
     return *this;
   }
+  // The behaviour cannot work without it: the document must set it, and not to null.
+  FieldBuilder& Required() {
+    f_.required = true;
+    return *this;
+  }
 
  private:
   FieldInfo& f_;
@@ -242,6 +276,15 @@ class Fields {
   FieldBuilder Refs(const char* name, std::vector<M> T::*member) {
     return Add(name, member, false);
   }
+  // Run state: hashed and dumped, never set by a document.
+  template <class M>
+  void State(const char* name, M T::*member) {
+    FieldInfo f;
+    f.name = name;
+    f.hash = [member](const Behaviour& b, StateHasher& h) { Codec<M>::Hash(static_cast<const T&>(b).*member, h); };
+    f.dump = [member](const Behaviour& b) { return Codec<M>::Dump(static_cast<const T&>(b).*member); };
+    info_.fields.push_back(std::move(f));
+  }
   void Operation(const char* name, void (T::*fn)()) {
     info_.operations.push_back({name, [fn](Behaviour& b) { (static_cast<T&>(b).*fn)(); }});
   }
@@ -259,6 +302,7 @@ class Fields {
     };
     if (hashed)
       f.hash = [member](const Behaviour& b, StateHasher& h) { Codec<M>::Hash(static_cast<const T&>(b).*member, h); };
+    f.dump = [member](const Behaviour& b) { return Codec<M>::Dump(static_cast<const T&>(b).*member); };
     info_.fields.push_back(std::move(f));
     return FieldBuilder(info_.fields.back());
   }
@@ -287,6 +331,10 @@ class TypeRegistry {
   void Insert(std::unique_ptr<TypeInfo> info);
   std::vector<std::unique_ptr<TypeInfo>> types_;
 };
+
+// Throws DataError naming the first behaviour of the tree that leaves a required
+// field unset: "<tree's file>: object "Player" > PlayerManager.monster: ...".
+void CheckRequired(const ObjectTemplate& tree);
 
 // Calls a named operation on every behaviour of the object that declares it
 // (animation events and buttons). Returns false when none does.

@@ -20,9 +20,12 @@ struct TypeInfo;
 // index of their description, so references land inside the same copy.
 using FieldSetter = std::function<void(Behaviour&, Object* const* nodes)>;
 
+struct FieldInfo;
+
 struct BehaviourSpec {
   const TypeInfo* type = nullptr;
   std::vector<FieldSetter> setters;
+  std::vector<const FieldInfo*> set;  // the fields a document gave a value other than null
   int docBase = 0;  // index of the document root that references count from
 };
 

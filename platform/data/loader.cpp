@@ -102,10 +102,12 @@ class Compiler {
           if (it.key() == "type") continue;
           const FieldInfo* f = bs.type->FindField(it.key());
           if (!f) Fail(at + ": no field \"" + it.key() + "\"");
+          if (!f->settable()) Fail(at + "." + f->name + ": is run state, which documents do not set");
           if (f->atLeast > 0 && it->is_array() && static_cast<int>(it->size()) < f->atLeast)
             Fail(at + "." + f->name + ": needs " + std::to_string(f->atLeast) + " entries, has " + std::to_string(it->size()));
           try {
             bs.setters.push_back(f->parse(*it, ctx));
+            if (!it->is_null()) bs.set.push_back(f);
           } catch (const DataError& e) {
             Fail(at + "." + f->name + ": " + e.what());
           }
@@ -257,6 +259,7 @@ SceneDocument CompileScene(const Json& doc, const std::string& file, const TypeR
   c.Behaviours();
   out.tree = c.Take();
   out.tree.name = file;
+  CheckRequired(out.tree);
   return out;
 }
 

@@ -70,6 +70,7 @@ template <>
 struct Codec<ButtonCall> {
   static MemberSetter<ButtonCall> Parse(const Json& j, FieldContext& ctx);
   static void Hash(const ButtonCall&, StateHasher&) {}
+  static Json Dump(const ButtonCall& m) { return {{"object", DumpObjectPath(m.target.get())}, {"call", m.operation}}; }
 };
 
 class UiButton : public Behaviour {
