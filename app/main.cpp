@@ -10,7 +10,7 @@
 
 #include "game/bot/bot.h"
 #include "game/registry.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/sdl/sdl_front_end.h"
 #include "platform/store/sqlite_store.h"

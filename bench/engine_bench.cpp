@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/contacts/trigger_shape.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/sprite_renderer.h"
 #include "support/test_engine.h"
 

@@ -20,7 +20,7 @@
 #include "game/world/new_block_collider.h"
 #include "game/world/big_monster_manager.h"
 #include "game/world/destroy_self.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/headless/input_log.h"
 
 namespace gl {

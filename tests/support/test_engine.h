@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/audio/audio.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/store/progress_store.h"
 
 namespace testing_support {
