@@ -19,7 +19,7 @@ class Walker : public gl::Behaviour {
     p.x += speed * scene().FrameTime();
     object().SetPosition(p);
   }
-  void OnContactBegin(gl::Object&) override { ++touches; }
+  void OnContactBegin(const gl::Contact&) override { ++touches; }
   gl::TimedTask Pace() {
     for (;;) {
       co_await gl::Wait(0.25);
@@ -35,7 +35,9 @@ void Step(benchmark::State& state) {
   testing_support::TestEngine t;
   gl::Scene& s = t.engine.NewScene();
   for (int i = 0; i < n; ++i) {
-    gl::Object& o = s.CreateObject("W" + std::to_string(i));
+    std::string name = "W";  // appended, not "W" + ...: GCC 12 mistakes that insert for an overlap
+    name += std::to_string(i);
+    gl::Object& o = s.CreateObject(std::move(name));
     o.SetPosition({static_cast<float>(i) * 0.8f, static_cast<float>(i % 5), 0});
     o.Add<Walker>().speed = 0.5f + static_cast<float>(i % 7) * 0.25f;
     o.Add<gl::TriggerShape>().size = {1, 1};

@@ -10,12 +10,10 @@ struct Clock {
   double step = 1.0 / 60.0;   // seconds of real time per step
   float timeScale = 1;        // shared by every scene; 0 halts movement and tasks
   double frameTime = 0;       // step x time scale, for the current step
-  double time = 0;            // scaled time since the scene loaded
   std::uint64_t steps = 0;    // steps since the engine started
 
   void Advance() {
     frameTime = step * static_cast<double>(timeScale);
-    time += frameTime;
     ++steps;
   }
 };

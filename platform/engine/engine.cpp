@@ -1,7 +1,5 @@
 #include "platform/engine/engine.h"
 
-#include <iostream>
-
 #include "platform/anim/animation.h"
 #include "platform/audio/audio.h"
 #include "platform/camera/camera.h"
@@ -22,6 +20,7 @@ void RegisterPlatformBehaviours(TypeRegistry& r) {
   r.Register<UiLabel>("UiLabel");
   r.Register<UiSlider>("UiSlider");
   r.Register<UiButton>("UiButton");
+  r.Register<UiLayout>("UiLayout");
 }
 
 Engine::Engine(const TypeRegistry& registry, Services services, EngineOptions options)
@@ -31,6 +30,9 @@ Engine::Engine(const TypeRegistry& registry, Services services, EngineOptions op
       assets_(options_.assets, registry),
       random_(options_.seed) {
   clock_.step = options_.step;
+  if (!services_.log) services_.log = &quietLog_;
+  if (!services_.ads) services_.ads = &silentAds_;
+  if (!services_.url) services_.url = &noUrls_;
 }
 
 Engine::~Engine() { scene_.reset(); }
@@ -50,15 +52,12 @@ Scene& Engine::NewScene(int buildIndex) {
 
 std::string Engine::LoadScene(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= static_cast<int>(options_.buildScenes.size())) {
-    std::string m = "no scene with build index " + std::to_string(buildIndex);
-    if (services_.log) services_.log->Line(m);
-    return m;
+    return "no scene with build index " + std::to_string(buildIndex);
   }
   std::shared_ptr<const SceneDocument> doc;
   try {
     doc = assets_.Scene(options_.buildScenes[static_cast<std::size_t>(buildIndex)]);
   } catch (const DataError& e) {
-    if (services_.log) services_.log->Line(e.what());
     return e.what();
   }
   SceneContext ctx{&clock_, &random_, &input_, &services_, &registry_, &assets_};
@@ -81,7 +80,8 @@ void Engine::Step(InputFrame frame) {
   if (auto load = scene_->pendingLoad()) {
     std::string error = LoadScene(*load);
     if (!error.empty()) {
-      std::cerr << "gravelock: " << error << "\n";
+      // Nobody else hears of a load the scene asked for, so it is said here, once.
+      if (services_.log) services_.log->Line(error);
       scene_->ClearPendingLoad();
     }
   }

@@ -18,6 +18,7 @@
 #include "platform/core/scene.h"
 #include "platform/data/loader.h"
 #include "platform/input/input.h"
+#include "platform/services/ads.h"
 #include "platform/services/services.h"
 #include "platform/ui/ui.h"
 
@@ -39,7 +40,8 @@ class Engine {
   ~Engine();
 
   // Loads a scene now. On a bad document the current scene stays and the
-  // message is returned (and logged); an empty string means success.
+  // message is returned for the caller to report; an empty string means success.
+  // A load asked for by the scene (at the end of a step) that fails is logged.
   std::string LoadScene(int buildIndex);
   // An empty scene, for scenes built in code.
   Scene& NewScene(int buildIndex = 0);
@@ -63,6 +65,10 @@ class Engine {
   void Replace(std::unique_ptr<Scene> next);
 
   const TypeRegistry& registry_;
+  // Stand-ins for services a front end does not give: lines kept, adverts never answered.
+  MemoryLog quietLog_;
+  ScriptedAds silentAds_;
+  RecordingUrlOpener noUrls_;
   Services services_;
   EngineOptions options_;
   AssetCache assets_;

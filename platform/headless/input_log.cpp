@@ -1,5 +1,7 @@
 #include "platform/headless/input_log.h"
 
+#include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -59,8 +61,27 @@ InputLog InputLog::Parse(const std::string& text, const std::string& file) {
   InputLog log;
   std::istringstream in(text);
   std::string line;
-  int n = 0;
+  int n = 0, stepsLine = 0;
   auto fail = [&](const std::string& why) { throw DataError(file + ": line " + std::to_string(n) + ": " + why); };
+  // A whole number of steps from 1, digits only: "-1" must not wrap round to 2^64 - 1.
+  auto stepNumber = [&](const std::string& word) -> std::uint64_t {
+    const bool digits = !word.empty() && word.find_first_not_of("0123456789") == std::string::npos;
+    const bool numberLike = !word.empty() && (std::isdigit(static_cast<unsigned char>(word[0])) || word[0] == '-' || word[0] == '+');
+    if (!digits) fail(numberLike ? "expected a step number from 1, got \"" + word + "\"" : "expected a step number, got \"" + word + "\"");
+    std::uint64_t v = 0;
+    try {
+      v = std::stoull(word);
+    } catch (const std::out_of_range&) {
+      fail("step number \"" + word + "\" is too large");
+    }
+    if (v == 0) fail("expected a step number from 1, got \"" + word + "\"");
+    return v;
+  };
+  // Nothing may follow an entry: a stray word means the line is not what it seems.
+  auto end = [&](std::istringstream& ls) {
+    std::string extra;
+    if (ls >> extra) fail("unexpected \"" + extra + "\" at the end of the line");
+  };
   while (std::getline(in, line)) {
     ++n;
     if (line.empty() || line[0] == '#') continue;
@@ -70,21 +91,25 @@ InputLog InputLog::Parse(const std::string& text, const std::string& file) {
     if (n == 1) {
       int version = 0;
       if (first != "gravelock-input" || !(ls >> version) || version != 1) fail("expected \"gravelock-input 1\"");
+      end(ls);
       continue;
     }
+    if (first.empty()) continue;  // a line of spaces
     if (first == "screen") {
       if (!(ls >> log.screenWidth >> log.screenHeight) || log.screenWidth <= 0 || log.screenHeight <= 0)
         fail("expected \"screen WIDTH HEIGHT\"");
+      end(ls);
       continue;
     }
-    std::uint64_t step = 0;
-    try {
-      std::size_t used = 0;
-      step = std::stoull(first, &used);
-      if (used != first.size() || step == 0) fail("expected a step number from 1, got \"" + first + "\"");
-    } catch (const std::logic_error&) {
-      fail("expected a step number, got \"" + first + "\"");
+    if (first == "steps") {
+      std::string count;
+      ls >> count;
+      log.steps = stepNumber(count);
+      stepsLine = n;
+      end(ls);
+      continue;
     }
+    std::uint64_t step = stepNumber(first);
     std::string what;
     ls >> what;
     InputFrame& f = log.frames[step];
@@ -111,12 +136,20 @@ InputLog InputLog::Parse(const std::string& text, const std::string& file) {
     } else {
       fail("expected touch, key, focus-lost or quit, got \"" + what + "\"");
     }
+    end(ls);
   }
   if (n == 0) throw DataError(file + ": empty input log");
+  if (log.steps && !log.frames.empty() && log.frames.rbegin()->first > log.steps) {
+    n = stepsLine;
+    fail("the run ends at step " + std::to_string(log.steps) + " but there is input at step " +
+         std::to_string(log.frames.rbegin()->first));
+  }
   return log;
 }
 
 InputLog InputLog::Load(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw DataError(path + ": is a folder, not an input log");
   std::ifstream in(path);
   if (!in) throw DataError(path + ": cannot read the input log");
   std::ostringstream ss;

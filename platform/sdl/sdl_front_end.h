@@ -1,5 +1,9 @@
 // The desktop front end: a window, the fixed-step loop, drawing, sound and input
 // through SDL2. Also the off-screen renderer behind headless screenshots.
+//
+// Easy to break: the steps follow real time, the drawing follows the display;
+// a frame that presents without waiting for the display sleeps out its period
+// (frame_pacer.h) rather than spinning.
 #pragma once
 
 #include <string>
@@ -17,8 +21,9 @@ struct DesktopOptions {
   std::string screenshot;  // a PNG of the window written just before closing
 };
 
-// Runs the game in a window until it is closed. Returns the process exit code;
-// without a display it prints one line suggesting --headless and returns 1.
+// Runs the game in a window until it is closed. Returns the process exit code:
+// 1 without a display (after one line suggesting --headless), for a scene or an
+// input log that does not load, or for a window picture that cannot be written.
 int RunDesktop(const TypeRegistry& registry, Services services, const EngineOptions& options,
                const DesktopOptions& desktop);
 

@@ -1,0 +1,66 @@
+#include "platform/headless/state_dump.h"
+
+#include <fstream>
+
+#include "platform/engine/engine.h"
+#include "platform/headless/headless_runner.h"
+
+namespace gl {
+
+namespace {
+
+Json DumpBehaviour(const Behaviour& b) {
+  Json out;
+  out["type"] = b.type() ? b.type()->name : "?";
+  out["enabled"] = b.enabled;
+  Json fields = Json::object(), state = Json::object();
+  if (b.type())
+    for (const FieldInfo& f : b.type()->fields) {
+      if (!f.dump) continue;
+      (f.settable() ? fields : state)[f.name] = f.dump(b);
+    }
+  out["fields"] = std::move(fields);
+  out["state"] = std::move(state);
+  return out;
+}
+
+}  // namespace
+
+Json DumpScene(const Scene& scene) {
+  Json objects = Json::array();
+  for (const auto& o : scene.objects()) {
+    if (o->destroyPending()) continue;
+    Json obj;
+    obj["path"] = DumpObjectPath(o.get());
+    obj["active"] = o->activeInHierarchy();
+    Vec3 p = o->Position();
+    obj["position"] = Json::array({p.x, p.y, p.z});
+    Json behaviours = Json::array();
+    for (const auto& b : o->behaviours()) behaviours.push_back(DumpBehaviour(*b));
+    obj["behaviours"] = std::move(behaviours);
+    objects.push_back(std::move(obj));
+  }
+  return Json{{"objects", std::move(objects)}};
+}
+
+Json DumpState(Engine& engine, std::uint64_t step, const RunFigures& figures) {
+  Json out;
+  out["step"] = step;
+  out["scene"] = engine.hasScene() ? engine.scene().buildIndex() : -1;
+  out["timeScale"] = engine.clock().timeScale;
+  out["hash"] = HashText(engine.StateHash());
+  if (!engine.hasScene()) return out;
+  if (figures) out["run"] = figures(engine.scene());
+  out["objects"] = DumpScene(engine.scene())["objects"];
+  return out;
+}
+
+void WriteState(const std::string& path, const Json& dump) {
+  std::ofstream out(path, std::ios::trunc);
+  // A label with broken UTF-8 must not cost the whole dump.
+  out << dump.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+  out.flush();
+  if (!out) throw DataError(path + ": cannot write the state dump");
+}
+
+}  // namespace gl
