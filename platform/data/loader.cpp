@@ -117,6 +117,16 @@ class Compiler {
             Fail(at + "." + f.name + ": needs " + std::to_string(f.atLeast) + " entries, has 0");
       }
     }
+    Overrides(ctx);
+  }
+
+  // The root of a template document: a tree of its own, or another template's
+  // tree changed ("extends").
+  void Root(const Json& j) {
+    if (!j.is_object() || !j.contains("extends")) return Object(j, -1, "root object");
+    OnlyKeys(j, {"extends", "name", "tag", "active", "position", "rotation", "scale", "override", "children"},
+             file_ + ": root object");
+    Copy(j, "extends", -1, "root object");
   }
 
   ObjectTemplate Take() { return std::move(out_); }
@@ -124,6 +134,14 @@ class Compiler {
  private:
   struct Pending {
     int node;
+    const Json* json;
+    std::string shown;
+  };
+  // The "override" of one template copy: its nodes start at `base`, and `paths`
+  // are their paths from the copy's root ("" for the root itself).
+  struct PendingOverride {
+    int base;
+    std::vector<std::string> paths;
     const Json* json;
     std::string shown;
   };
@@ -147,17 +165,30 @@ class Compiler {
   }
 
   void TemplateInstance(const Json& j, int parent, const std::string& where) {
-    OnlyKeys(j, {"template", "name", "tag", "active", "position", "rotation", "scale"}, file_ + ": " + where);
-    std::string name = Text(j["template"], file_ + ": " + where + ": template");
+    OnlyKeys(j, {"template", "name", "tag", "active", "position", "rotation", "scale", "override", "children"},
+             file_ + ": " + where);
+    Copy(j, "template", parent, where);
+  }
+
+  // Copies the template named by j[key] under `parent`, then takes the copy's
+  // name, transform, "override" and extra "children" from `j`. The copy's own
+  // setters stay first, so an override always has the last word.
+  void Copy(const Json& j, const char* key, int parent, const std::string& where) {
+    std::string name = Text(j[key], file_ + ": " + where + ": " + key);
     TemplateRef t;
     try {
       t = assets_.Template(name);
     } catch (const DataError& e) {
-      Fail(file_ + ": " + where + ": template \"" + name + "\": " + e.what());
+      Fail(file_ + ": " + where + ": " + key + " \"" + name + "\": " + e.what());
     }
     const int base = static_cast<int>(out_.nodes.size());
+    std::vector<std::string> inCopy(t->nodes.size());
     for (std::size_t i = 0; i < t->nodes.size(); ++i) {
       ObjectSpec copy = t->nodes[i];
+      if (copy.parent >= 0) {
+        const std::string& up = inCopy[static_cast<std::size_t>(copy.parent)];
+        inCopy[i] = up.empty() ? copy.name : up + "/" + copy.name;
+      }
       copy.parent = copy.parent >= 0 ? copy.parent + base : parent;
       for (auto& b : copy.behaviours) b.docBase += base;
       if (i == 0 && j.contains("name")) copy.name = Text(j["name"], file_ + ": " + where + ": name");
@@ -167,6 +198,88 @@ class Compiler {
       paths_.push_back(path);
       byPath_.emplace(path, base + static_cast<int>(i));
     }
+    const std::string shown = Shown(paths_[static_cast<std::size_t>(base)], out_.nodes[static_cast<std::size_t>(base)].name);
+    if (j.contains("override")) overrides_.push_back({base, std::move(inCopy), &j["override"], shown});
+    if (j.contains("children")) {
+      if (!j["children"].is_array()) Fail(file_ + ": object \"" + shown + "\": \"children\" must be a list");
+      int n = 0;
+      for (auto& c : j["children"]) Object(c, base, "child " + std::to_string(n++) + " of object \"" + shown + "\"");
+    }
+  }
+
+  // Each "override" key names a behaviour of the copy: "Kind" on its root, or
+  // "Path > Kind" on the object at that path inside it. Its values are read
+  // here, in the document that wrote them, so their object paths name this
+  // document's objects.
+  void Overrides(FieldContext& ctx) {
+    for (const PendingOverride& o : overrides_) {
+      const std::string at = file_ + ": object \"" + o.shown + "\": override";
+      if (!o.json->is_object()) Fail(at + ": expected {\"Kind\" or \"Path > Kind\": {field: value}}");
+      for (auto it = o.json->begin(); it != o.json->end(); ++it) {
+        const std::string kat = at + " \"" + it.key() + "\"";
+        BehaviourSpec& bs = OverrideTarget(o, it.key(), kat);
+        if (!it->is_object()) Fail(kat + ": expected an object of field values, got " + codec_detail::TypeName(*it));
+        // The copy's setters count objects from its own document root; these from ours.
+        const int toHere = -bs.docBase;
+        for (auto f = it->begin(); f != it->end(); ++f) SetField(bs, f.key(), *f, ctx, kat, toHere);
+      }
+    }
+  }
+
+  BehaviourSpec& OverrideTarget(const PendingOverride& o, const std::string& key, const std::string& at) {
+    const auto cut = key.rfind('>');
+    auto trim = [](std::string s) {
+      s.erase(0, s.find_first_not_of(' '));
+      s.erase(s.find_last_not_of(' ') + 1);
+      return s;
+    };
+    const std::string path = cut == std::string::npos ? std::string() : trim(key.substr(0, cut));
+    const std::string kind = trim(cut == std::string::npos ? key : key.substr(cut + 1));
+    int node = -1;
+    for (std::size_t i = 0; i < o.paths.size(); ++i) {
+      if (o.paths[i] != path) continue;
+      if (node >= 0) Fail(at + ": \"" + path + "\" names more than one object of the copy");
+      node = o.base + static_cast<int>(i);
+    }
+    if (node < 0) Fail(at + ": the copy has no object \"" + path + "\"");
+    const std::string object = path.empty() ? "the copy's root" : "object \"" + path + "\" of the copy";
+    BehaviourSpec* found = nullptr;
+    int count = 0;
+    for (BehaviourSpec& bs : out_.nodes[static_cast<std::size_t>(node)].behaviours)
+      if (bs.type->name == kind && count++ == 0) found = &bs;
+    if (count == 0 && !registry_.Find(kind)) Fail(at + ": unknown behaviour \"" + kind + "\"");
+    if (count == 0) Fail(at + ": " + object + " has no " + kind);
+    if (count > 1)
+      Fail(at + ": " + object + " has " + std::to_string(count) + " " + kind +
+           " behaviours, and an override cannot tell them apart");
+    return *found;
+  }
+
+  // One field value of an override, read with the behaviour's own field table.
+  // `shift` moves the copy's node list to the document the value was written in.
+  void SetField(BehaviourSpec& bs, const std::string& key, const Json& value, FieldContext& ctx, const std::string& at,
+                int shift) {
+    const FieldInfo* f = bs.type->FindField(key);
+    if (!f) Fail(at + ": no field \"" + key + "\"");
+    const std::string fat = at + "." + f->name;
+    if (!f->settable()) Fail(fat + ": is run state, which documents do not set");
+    if (f->atLeast > 0 && value.is_array() && static_cast<int>(value.size()) < f->atLeast)
+      Fail(fat + ": needs " + std::to_string(f->atLeast) + " entries, has " + std::to_string(value.size()));
+    if (f->required && value.is_array())
+      for (std::size_t e = 0; e < value.size(); ++e)
+        if (value[e].is_null()) Fail(fat + ": entry " + std::to_string(e) + " is null, and the field is required");
+    FieldSetter set;
+    try {
+      set = f->parse(value, ctx);
+    } catch (const DataError& e) {
+      Fail(fat + ": " + e.what());
+    } catch (const Json::exception& e) {
+      Fail(fat + ": " + e.what());
+    }
+    if (shift == 0) bs.setters.push_back(std::move(set));
+    else bs.setters.push_back([set = std::move(set), shift](Behaviour& b, gl::Object* const* nodes) { set(b, nodes + shift); });
+    std::erase(bs.set, f);
+    if (!value.is_null()) bs.set.push_back(f);
   }
 
   int Find(std::string_view path) const {
@@ -184,6 +297,7 @@ class Compiler {
   std::vector<std::string> paths_;
   std::multimap<std::string, int> byPath_;
   std::vector<Pending> pending_;
+  std::vector<PendingOverride> overrides_;
 };
 
 ClipKey ParseKey(const Json& k, const std::string& at) {
@@ -235,7 +349,7 @@ Clip ParseClipBody(const Json& j, const std::string& at) {
 ObjectTemplate CompileTemplate(const Json& doc, const std::string& file, const TypeRegistry& registry,
                                AssetSource& assets) {
   Compiler c(file, registry, assets, true);
-  c.Object(doc, -1, "root object");
+  c.Root(doc);
   c.Behaviours();
   ObjectTemplate t = c.Take();
   t.name = file;
@@ -383,7 +497,11 @@ TemplateRef AssetCache::Template(std::string_view name) {
   if (auto it = templates_.find(name); it != templates_.end()) return it->second;
   CheckName(name, "template");
   std::string n(name);
-  if (std::find(loading_.begin(), loading_.end(), n) != loading_.end()) Fail("template \"" + n + "\" holds itself");
+  if (std::find(loading_.begin(), loading_.end(), n) != loading_.end()) {
+    std::string chain;
+    for (auto it = std::find(loading_.begin(), loading_.end(), n); it != loading_.end(); ++it) chain += *it + " > ";
+    Fail("template \"" + n + "\" holds or extends itself (" + chain + n + ")");
+  }
   std::string rel = "templates/" + n + ".json";
   loading_.push_back(n);
   try {
