@@ -54,12 +54,48 @@ std::string SummaryFields(gl::Scene& scene) {
   std::snprintf(out, sizeof out, "map=%d best=%d bank=%d objects=%zu", progress.Map(), progress.BestDistance(), progress.Coins(),
                 scene.ObjectCount());
   std::string fields = out;
-  gl::Object* p = scene.FindWithTag("Player");
-  auto* player = p ? p->Get<PlayerManager>() : nullptr;
+  // Last, so a tester sees at once whether best and bank will be there next launch.
+  fields += " store=";
+  fields += scene.store().Status();
+  // The summary reads whichever scene is on: the run screen only in a run.
   auto* ui = scene.FindBehaviour<UIManager>();
-  if (!player || !ui) return fields;
-  std::snprintf(out, sizeof out, "distance=%d coins=%d health=%d ", ui->currentDistance, ui->coins, player->health);
+  if (!ui) return fields;
+  std::snprintf(out, sizeof out, "distance=%d coins=%d health=%d ", ui->currentDistance(), ui->coins(), ui->player->health());
   return out + fields;
+}
+
+nlohmann::json RunFigures(gl::Scene& scene) {
+  // What a person checking a run wants at a glance, read off the live scene.
+  nlohmann::json out;
+  out["scene"] = scene.buildIndex() == 0 ? "menu" : "run";
+  out["timeScale"] = scene.TimeScale();
+  auto* ui = scene.FindBehaviour<UIManager>();
+  std::string menu;
+  if (ui) {
+    const std::pair<const char*, const gl::Ref<gl::Object>*> menus[] = {
+        {"pause", &ui->pauseMenu},           {"death", &ui->winMenu},         {"death with advert", &ui->winMenuAds},
+        {"professor unlocked", &ui->professorMenu}, {"witch unlocked", &ui->witchMenu}};
+    for (auto& [name, ref] : menus)
+      if (*ref && (*ref)->activeInHierarchy()) menu += (menu.empty() ? "" : " and ") + std::string(name);
+    out["distance"] = ui->currentDistance();
+    out["coins"] = ui->coins();
+  }
+  out["menu"] = menu.empty() ? "none" : menu;
+  auto* player = scene.FindBehaviour<PlayerManager>();
+  if (!player) return out;
+  out["player"] = {{"x", player->object().Position().x},
+                   {"health", player->health()},
+                   {"speed", player->currentSpeed()},
+                   {"totalSpeed", player->totalSpeed()},
+                   {"dodging", player->isDodging()},
+                   {"invulnerability", player->invulnerability()},
+                   {"doubleSpeed", player->doubleSpeed()},
+                   {"stopped", player->numsStopping() + player->numsStoppingWEB()}};
+  if (player->monster) {
+    out["monster"] = {{"gap", player->object().Position().x - player->monster->object().Position().x},
+                      {"speed", player->monster->currentSpeed()}};
+  }
+  return out;
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // adds to the engine: its scenes by build index and its headless summary.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -17,5 +18,8 @@ void RegisterBehaviours(gl::TypeRegistry& registry);
 std::vector<std::string> BuildScenes();
 // The game's fields of the headless summary line, "distance=... health=...".
 std::string SummaryFields(gl::Scene& scene);
+// The game's figures of a state dump: the open menu ("none", "pause", "death",
+// ...), the monster's gap to the player, the player's speed and timers, the time scale.
+nlohmann::json RunFigures(gl::Scene& scene);
 
 }  // namespace game

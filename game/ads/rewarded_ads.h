@@ -1,9 +1,14 @@
-// The advert offer's button on the death menu. Showing a rewarded advert, and
-// the continue it grants, come with the advert issue; until then the button
-// is there, and one tap spends it, as it will.
+// The advert offer on the death menu: one rewarded advert loaded per run scene,
+// shown on the button's tap, and a run continued when it was watched to the end.
+//
+// Easy to break: only a show-completed answer for our own ad unit, with the
+// state completed, grants the continue; every other answer changes nothing.
 #pragma once
 
+#include <string>
+
 #include "platform/core/fields.h"
+#include "platform/services/ads.h"
 #include "platform/ui/ui.h"
 
 namespace game {
@@ -14,11 +19,19 @@ class RewardedAds : public gl::Behaviour {
  public:
   static void Describe(gl::Fields<RewardedAds>& f);
   void OnCreated() override;
+  void OnStart() override;
+  void LoadAd();
   // The button's click: one tap, one show.
   void ShowAd();
 
   gl::Ref<gl::UiButton> buttonShowAd;
+  std::string androidAdID = "Rewarded_Android";
+  std::string iOSAdID = "Rewarded_iOS";
   gl::Ref<UIManager> UIPrefab;
+
+ private:
+  void OnAnswer(const gl::AdAnswer& a);
+  std::string adID;
 };
 
 }  // namespace game

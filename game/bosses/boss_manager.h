@@ -1,5 +1,6 @@
 // The boss director: every 250 m it turns the run into a boss fight. Until the
-// boss issues it only holds the boss of the current fight, which the player reads.
+// boss fights come it only keeps which boss is being fought, and answers the
+// one question the rest of the run asks of it: is a fight under way?
 #pragma once
 
 #include "platform/core/fields.h"
@@ -8,9 +9,17 @@ namespace game {
 
 class BossManager : public gl::Behaviour {
  public:
-  static void Describe(gl::Fields<BossManager>& f) { f.Ref("currentBoss", &BossManager::currentBoss); }
+  static void Describe(gl::Fields<BossManager>& f) { f.State("currentBoss", &BossManager::currentBoss_); }
 
-  gl::Ref<gl::Object> currentBoss;  // the boss of the fight under way, or none
+  // A fight is under way while its boss object stands.
+  bool FightUnderway() const { return currentBoss_.get() != nullptr; }
+  gl::Object* currentBoss() const { return currentBoss_.get(); }
+
+  void BeginFight(gl::Object& boss) { currentBoss_ = &boss; }
+  void EndFight() { currentBoss_ = nullptr; }
+
+ private:
+  gl::Ref<gl::Object> currentBoss_;  // the boss of the fight under way, or none
 };
 
 }  // namespace game

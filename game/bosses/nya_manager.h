@@ -1,5 +1,5 @@
 // The Nya boss. Its fight comes with the boss issues; today it is the kind of
-// behaviour that marks a boss object, which the player's speed model looks for.
+// behaviour that marks a boss object.
 #pragma once
 
 #include "platform/core/fields.h"

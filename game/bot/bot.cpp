@@ -46,8 +46,8 @@ gl::InputFrame Bot::RunScene(gl::Engine& engine, std::uint64_t step) {
     runner_ = p;
     wasAlive_ = false;
   }
-  bool dead = player && player->health <= 0;
-  if (player && player->health >= 1) wasAlive_ = true;
+  bool dead = player && player->health() <= 0;
+  if (player && player->health() >= 1) wasAlive_ = true;
   if (dead && wasAlive_) {
     ++deaths_;
     wasAlive_ = false;

@@ -9,8 +9,8 @@ namespace game {
 void SwipeDetector::Describe(gl::Fields<SwipeDetector>& f) {
   f.Value("detectSwipeOnlyAfterRelease", &SwipeDetector::detectSwipeOnlyAfterRelease);
   f.Value("minDistanceForSwipe", &SwipeDetector::minDistanceForSwipe);
-  f.Value("fingerDownPosition", &SwipeDetector::fingerDownPosition);
-  f.Value("fingerUpPosition", &SwipeDetector::fingerUpPosition);
+  f.State("fingerDownPosition", &SwipeDetector::fingerDownPosition);
+  f.State("fingerUpPosition", &SwipeDetector::fingerUpPosition);
 }
 
 void SwipeDetector::OnFrame() {

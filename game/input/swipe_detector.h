@@ -1,7 +1,7 @@
 // Turns the touches of the screen into the three gestures of a run: a downward
 // swipe (dodge), a tap on the left half (shoot left) and one on the right half
-// (shoot right); S, A and D raise the same events. The events are the class's
-// and outlive scene loads, so every subscriber must unsubscribe when it goes.
+// (shoot right); S, A and D raise the same events. The events belong to this
+// detector; a subscriber's handler goes with the subscriber.
 #pragma once
 
 #include "platform/core/event.h"
@@ -22,15 +22,16 @@ class SwipeDetector : public gl::Behaviour {
   bool SwipeDistanceCheckMet() const;
   bool IsVerticalSwipe() const;
 
-  inline static gl::Event OnSwipe;
-  inline static gl::Event OnClickLeft;
-  inline static gl::Event OnClickRight;
+  gl::Event<> OnSwipe;
+  gl::Event<> OnClickLeft;
+  gl::Event<> OnClickRight;
 
   // Scene-settable.
   bool detectSwipeOnlyAfterRelease = false;
   float minDistanceForSwipe = 20;
 
-  // Run state: where the followed touch is, and where its gesture started.
+ private:
+  // Where the followed touch is, and where its gesture started.
   gl::Vec2 fingerDownPosition;
   gl::Vec2 fingerUpPosition;
 };

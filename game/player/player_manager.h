@@ -3,16 +3,16 @@
 // swipe, taking damage, dying, and showing its health and power-up countdowns.
 // Every hazard of the game acts on the player through the operations here.
 //
-// Easy to break: the three input handlers are subscribed to class-wide events;
-// they must be removed when the player is destroyed, or a reloaded run scene
-// reaches a dead object.
+// Easy to break: the run state below is the player's own. Other behaviours read
+// it through the accessors and change it only through an operation of the
+// player (RemoveHealth, StopPlayer, Revive, ...), never by hand.
 #pragma once
 
 #include <vector>
 
+#include "game/state/items.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio.h"
-#include "platform/core/event.h"
 #include "platform/core/fields.h"
 #include "platform/core/sprite_renderer.h"
 #include "platform/ui/ui.h"
@@ -21,7 +21,16 @@ namespace game {
 
 class BigMonsterManager;
 class BossManager;
+class SwipeDetector;
 class UIManager;
+
+// Raised on the scene's channel when the player takes a point of damage that
+// leaves it alive, and when it dies.
+struct PlayerHurt {
+  int dir;
+  int health;
+};
+struct PlayerDied {};
 
 class PlayerManager : public gl::Behaviour {
  public:
@@ -29,8 +38,6 @@ class PlayerManager : public gl::Behaviour {
   void OnCreated() override;
   void OnStart() override;
   void OnFrame() override;
-  void OnDestroyed() override;
-  void HashState(gl::StateHasher& h) const override;
 
   // Damage and holds, called by hazards.
   void RemoveHealth(int dir);
@@ -38,57 +45,67 @@ class PlayerManager : public gl::Behaviour {
   void StopPlayer();
   void ResumePlayer();
   void AddDoubleSpeed(float n);
+  void GrantInvulnerability(float seconds) { invulnerability_ = seconds; }
+  // Back to running with full health after an advert's continue.
+  void Revive();
   // Input handlers.
   void OnSwipe();
   void OnClickLeft();
   void OnClickRight();
   // Called by the dodge animation.
-  void StartDodgingAnim() { isDodgingAnim = true; }
-  void StopDodgingAnim() { isDodgingAnim = false; }
+  void StartDodgingAnim() { isDodgingAnim_ = true; }
+  void StopDodgingAnim() { isDodgingAnim_ = false; }
 
-  bool CanIncreseSpeed() const;
+  bool CanIncreaseSpeed() const;
   void SpawnBlood(int dir);
   void Death();
 
-  // --- fields in declared order; scene-settable ones come from the run scene ---
-  int character = 0;
+  // --- run state, read-only to everyone else ---
+  int character() const { return character_; }
+  int health() const { return health_; }
+  int startingHealth() const { return startingHealth_; }
+  float currentSpeed() const { return currentSpeed_; }
+  float speedMultiplier() const { return speedMultiplier_; }
+  float totalSpeed() const { return totalSpeed_; }
+  float isDodging() const { return isDodging_; }
+  bool isDodgingAnim() const { return isDodgingAnim_; }
+  float isLeft() const { return isLeft_; }
+  float isRight() const { return isRight_; }
+  int numsStopping() const { return numsStopping_; }
+  int numsStoppingWEB() const { return numsStoppingWEB_; }
+  float invulnerability() const { return invulnerability_; }
+  float doubleSpeed() const { return doubleSpeed_; }
+  float doubleSpeedMultiplier() const { return doubleSpeedMultiplier_; }
+  bool immuneToFireTraps() const { return immuneToFireTraps_; }
+  bool immuneToStoneTraps() const { return immuneToStoneTraps_; }
+  bool immuneToTentacleTraps() const { return immuneToTentacleTraps_; }
+  bool immuneToWoodTraps() const { return immuneToWoodTraps_; }
+  bool firstHitProtection() const { return firstHitProtection_; }
+  float shootingSpeedMultiplier() const { return shootingSpeedMultiplier_; }
+  gl::Animator& anim() const { return *anim_; }
+
+  // --- tuning and wiring, set by the run scene ---
   std::vector<gl::ControllerRef> controllers;
   std::vector<gl::Sprite> artStartingSprites;
   std::vector<gl::Vec3> artStartingScales;
   gl::Ref<BigMonsterManager> monster;
-  gl::Ref<gl::Animator> anim;
   gl::Ref<gl::SpriteRenderer> art;
-  float startingSpeed = 0;
+  gl::Ref<SwipeDetector> input;
+  gl::Ref<UIManager> uiManager;
+  gl::Ref<BossManager> bossManager;
+  ItemTable items;
+  float startingSpeed = 0;  // raised by the speed items at start
   float startingSpeedMultiplier = 0;
-  float speedMultiplier = 0;
-  float currentSpeed = 0;
-  float beforeStopSpeed = 0;
-  float isDodging = 0;
-  bool isDodgingAnim = false;
-  float isLeft = 0;
-  float isRight = 0;
+  float accelerationDecayTime = 15;  // seconds: the time constant of the acceleration's decay
+  int baseHealth = 3;                // before the health items
   std::vector<gl::TemplateRef> bulletPrefab;
   std::vector<gl::Ref<gl::Object>> bulletSpawnTransform;
   gl::Ref<gl::Object> bloodTransform;
   std::vector<gl::TemplateRef> bloodEffects;
   std::vector<gl::Ref<gl::Object>> shootEffect;
-  int startingHealth = 3;
-  int health = 0;
   std::vector<gl::Ref<gl::UiImage>> healthImgs;
   gl::Sprite healthSprite1;
   gl::Sprite healthSprite2;
-  int numsStopping = 0;
-  int numsStoppingWEB = 0;
-  gl::Ref<UIManager> uiManager;
-  float invulnerability = 0;
-  float doubleSpeed = 0;
-  float doubleSpeedMultiplier = 0;
-  bool immuneToFireTraps = false;
-  bool immuneToStoneTraps = false;
-  bool immuneToTentacleTraps = false;
-  bool immuneToWoodTraps = false;
-  bool firstHitProtection = false;
-  float shootingSpeedMultiplier = 1;
   std::vector<gl::Ref<gl::AudioSource>> deathSource;
   std::vector<gl::Ref<gl::AudioSource>> painSources;
   std::vector<gl::Ref<gl::AudioSource>> pickSources;
@@ -99,15 +116,38 @@ class PlayerManager : public gl::Behaviour {
   gl::Ref<gl::Object> reflectionsObject;
   gl::Ref<gl::ClipPlayer> camAnim;
   std::vector<float> waitTimeDodge1;
-  gl::Ref<BossManager> bossManager;
-  float totalSpeed = 0;
 
  private:
-  void ApplyItem(int item);
+  void ApplyItem(const Item& item);
   void Trigger(const char* name);
-  static void ShowCountdown(const gl::Ref<gl::Object>& box, const gl::Ref<gl::UiLabel>& label, int number);
+  static void ShowCountdown(gl::Object& box, gl::UiLabel& label, int number);
 
-  gl::Event::Token swipeToken_ = 0, leftToken_ = 0, rightToken_ = 0;
+  int character_ = 0;
+  gl::Ref<gl::Animator> anim_;
+  float speedMultiplier_ = 0;
+  float currentSpeed_ = 0;
+  float beforeStopSpeed_ = 0;
+  float isDodging_ = 0;
+  bool isDodgingAnim_ = false;
+  float isLeft_ = 0;
+  float isRight_ = 0;
+  int startingHealth_ = 3;
+  int health_ = 0;
+  int numsStopping_ = 0;
+  int numsStoppingWEB_ = 0;
+  float invulnerability_ = 0;
+  float doubleSpeed_ = 0;
+  float doubleSpeedMultiplier_ = 1;
+  bool immuneToFireTraps_ = false;
+  bool immuneToStoneTraps_ = false;
+  bool immuneToTentacleTraps_ = false;
+  bool immuneToWoodTraps_ = false;
+  bool firstHitProtection_ = false;
+  float shootingSpeedMultiplier_ = 1;
+  float totalSpeed_ = 0;
+
+  // Tests set the shot cooldowns, which only shots will set.
+  friend struct PlayerManagerProbe;
 };
 
 }  // namespace game

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/audio/audio.h"
-#include "platform/camera/camera.h"
 #include "platform/core/fields.h"
 #include "platform/ui/ui.h"
 
@@ -23,6 +22,7 @@ class PlayerManager;
 class UIManager : public gl::Behaviour {
  public:
   static void Describe(gl::Fields<UIManager>& f);
+  void OnCreated() override;
   void OnStart() override;
   void OnFrame() override;
   void OnFocusLost() override;
@@ -30,19 +30,33 @@ class UIManager : public gl::Behaviour {
 
   void SwapMusic();
   void AddCoins(int num);
+  // An active money item: `percent` more on every coin; the same bonus twice counts once.
+  void AddMoneyBonus(int percent);
   void Pause();
   void Resume();
   void Restart();
   void BackToMenu();
   void Death();
   void Resurrect();
+  // A watched advert's reward: the run goes on, and its death screen offers no second advert.
+  void ContinueRun();
 
-  // Scene-settable.
-  gl::Ref<gl::Object> player;
+  // --- run state ---
+  int currentDistance() const { return currentDistance_; }
+  int coins() const { return coins_; }
+  float exceedMoney() const { return exceedMoney_; }
+  bool Percent50Money() const { return HasBonus(50); }
+  bool Percent25Money() const { return HasBonus(25); }
+  bool runContinued() const { return runContinued_; }
+  bool isBossMusic() const { return isBossMusic_; }
+  int currMusic() const { return currMusic_; }
+
+  // --- wiring and tuning, set by the run scene ---
+  gl::Ref<PlayerManager> player;
   gl::Ref<gl::Object> big_monster;
   gl::Ref<gl::Object> big_monster_ui;
   gl::Ref<gl::UiLabel> currentDistanceDisplay;
-  gl::Ref<gl::UiLabel> besttDistanceDisplay;
+  gl::Ref<gl::UiLabel> bestDistanceDisplay;
   gl::Ref<gl::UiLabel> coins_display;
   gl::Ref<gl::Object> pauseMenu;
   gl::Ref<gl::Object> pauseButton;
@@ -54,7 +68,6 @@ class UIManager : public gl::Behaviour {
   gl::Ref<gl::Object> winMenuAds;
   gl::Ref<gl::Object> professorMenu;
   gl::Ref<gl::Object> witchMenu;
-  gl::Ref<gl::Object> playerCamera;
   float music_volume = 0;
   float boss_music_volume = 0;
   std::vector<gl::Ref<gl::AudioSource>> musics;
@@ -63,20 +76,19 @@ class UIManager : public gl::Behaviour {
   gl::Ref<gl::Object> deathScreenAnim;
   gl::Ref<EnemySpawner> spawner;
 
-  // Run state.
-  int currentDistance = 0;
-  int coins = 0;
-  float exceedMoney = 0;
-  bool Percent50Money = false;
-  bool Percent25Money = false;
-  int currMusic = 0;
-  bool isBossMusic = false;
-
  private:
   gl::TimedTask deathCoro();
   void PlayClick();
-  PlayerManager* Player() const;
-  static void Fade(gl::AudioSource* source, float target, float t);
+  bool HasBonus(int percent) const;
+  static void Fade(gl::AudioSource& source, float target, float t);
+
+  int currentDistance_ = 0;
+  int coins_ = 0;
+  float exceedMoney_ = 0;
+  std::vector<int> moneyBonuses_;  // per cent, each at most once
+  int currMusic_ = 0;
+  bool isBossMusic_ = false;
+  bool runContinued_ = false;  // an advert has continued this run once already
 };
 
 }  // namespace game

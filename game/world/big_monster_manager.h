@@ -1,6 +1,6 @@
 // The huge monster that follows the player from the left. Far behind, it keeps
-// the player's pace; within 125 units it accelerates on its own; below 3 units
-// it catches the player, whatever the player's health or protections.
+// the player's pace; within `nearDistance` it accelerates on its own; below
+// `catchDistance` it catches the player, whatever the player's protections.
 #pragma once
 
 #include "platform/camera/camera.h"
@@ -18,15 +18,21 @@ class BigMonsterManager : public gl::Behaviour {
   // Called once per run by the player's set-up: 0.8 with the slow-monster item, else 1.
   void Init(float speedMultiplierr);
 
+  float currentSpeed() const { return currentSpeed_; }
+  bool init() const { return init_; }
+
   // Scene-settable.
   gl::Ref<gl::Camera> cam;
   gl::Ref<PlayerManager> player;
   float startingSpeed = 0;
   float speedMultiplier = 0;
+  float nearDistance = 125;         // closer than this it stops copying the player's pace
+  float catchDistance = 3;          // closer than this the player is caught
+  float accelerationDecayTime = 15;  // seconds: the time constant of its acceleration's decay
 
-  // Run state.
-  float currentSpeed = 0;
-  bool init = false;
+ private:
+  float currentSpeed_ = 0;
+  bool init_ = false;
 };
 
 }  // namespace game

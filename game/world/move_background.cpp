@@ -6,22 +6,18 @@
 namespace game {
 
 void MoveBackground::Describe(gl::Fields<MoveBackground>& f) {
+  f.Ref("player", &MoveBackground::player).Required();
   f.Value("speed", &MoveBackground::speed);
-  f.Value("x", &MoveBackground::x);
+  f.State("x", &MoveBackground::x);
   f.Value("start", &MoveBackground::start);
   f.Value("end", &MoveBackground::end);
   f.Value("prop", &MoveBackground::prop);
 }
 
-void MoveBackground::OnStart() {
-  if (gl::Object* p = scene().FindWithTag("Player")) player = p->Get<PlayerManager>();
-}
-
 void MoveBackground::OnFrame() {
-  if (!player) return;
   // 1. Move by the running speed.
   gl::Vec3 local = object().localPosition();
-  x = local.x + speed * scene().FrameTime() * player->currentSpeed;
+  x = local.x + speed * scene().FrameTime() * player->currentSpeed();
   object().SetLocalPosition({x, local.y, local.z});
   // 2. Wrap, unless this layer only moves.
   if (prop) return;

@@ -12,17 +12,16 @@ class PlayerManager;
 class MoveBackground : public gl::Behaviour {
  public:
   static void Describe(gl::Fields<MoveBackground>& f);
-  void OnStart() override;
   void OnFrame() override;
 
+  gl::Ref<PlayerManager> player;
   float speed = 0;  // factor on the running speed; the sign is the direction
   float start = 0;  // lower bound of the local x
   float end = 0;    // upper bound of the local x
   bool prop = false;  // moves, never wraps
 
-  // Run state.
+ private:
   float x = 0;
-  gl::Ref<PlayerManager> player;
 };
 
 }  // namespace game

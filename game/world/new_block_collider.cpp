@@ -5,8 +5,8 @@
 
 namespace game {
 
-void NewBlockCollider::OnContactBegin(gl::Object& other) {
-  if (!other.CompareTag("Player") || triggered) return;
+void NewBlockCollider::OnContactBegin(const gl::Contact& contact) {
+  if (!contact.other.CompareTag("Player") || triggered) return;
   triggered = true;
   if (auto* spawner = scene().FindBehaviour<BlockSpawner>()) spawner->CreateBlock();
 }

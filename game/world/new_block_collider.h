@@ -2,6 +2,7 @@
 // is laid at the end of the corridor.
 #pragma once
 
+#include "platform/contacts/trigger_shape.h"
 #include "platform/core/fields.h"
 
 namespace game {
@@ -9,7 +10,7 @@ namespace game {
 class NewBlockCollider : public gl::Behaviour {
  public:
   static void Describe(gl::Fields<NewBlockCollider>& f) { f.Value("triggered", &NewBlockCollider::triggered); }
-  void OnContactBegin(gl::Object& other) override;
+  void OnContactBegin(const gl::Contact& contact) override;
 
   bool triggered = false;
 };

@@ -192,6 +192,12 @@ void ClipPlayer::Play() {
   Apply();
 }
 
+void ClipPlayer::Rewind() {
+  playing_ = false;
+  time_ = 0;
+  if (clip) Apply();
+}
+
 void ClipPlayer::OnFrame() {
   if (!playing_ || !clip) return;
   time_ += scene().FrameTime();

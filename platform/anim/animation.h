@@ -116,6 +116,8 @@ class ClipPlayer : public Behaviour {
   void OnFrame() override;
   void Play();
   void Stop() { playing_ = false; }
+  // Stops and puts the object back in the pose the clip starts from.
+  void Rewind();
   bool IsPlaying() const { return playing_; }
 
   ClipRef clip;

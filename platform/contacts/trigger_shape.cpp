@@ -11,6 +11,26 @@ void TriggerShape::Describe(Fields<TriggerShape>& f) {
   f.Value("size", &TriggerShape::size);
   f.Value("radius", &TriggerShape::radius);
   f.Value("offset", &TriggerShape::offset);
+  f.Value("layer", &TriggerShape::layer);
+  f.Value("mask", &TriggerShape::mask);
+}
+
+MemberSetter<ContactLayer> Codec<ContactLayer>::Parse(const Json& j, FieldContext& ctx) {
+  if (!j.is_string()) codec_detail::Fail("expected the name of a contact layer, got " + codec_detail::TypeName(j));
+  if (!ctx.assets) codec_detail::Fail("no asset source to find contact layers");
+  ContactLayer layer{1u << ctx.assets->ContactLayerIndex(j.get<std::string>())};
+  return [layer](ContactLayer& m, Object* const*) { m = layer; };
+}
+
+MemberSetter<ContactMask> Codec<ContactMask>::Parse(const Json& j, FieldContext& ctx) {
+  if (!j.is_array()) codec_detail::Fail("expected a list of contact layer names, got " + codec_detail::TypeName(j));
+  if (!ctx.assets) codec_detail::Fail("no asset source to find contact layers");
+  ContactMask mask{0};
+  for (auto& e : j) {
+    if (!e.is_string()) codec_detail::Fail("expected a list of contact layer names, got a list holding " + codec_detail::TypeName(e));
+    mask.bits |= 1u << ctx.assets->ContactLayerIndex(e.get<std::string>());
+  }
+  return [mask](ContactMask& m, Object* const*) { m = mask; };
 }
 
 void TriggerShape::OnCreated() { scene().contacts().Add(this); }
@@ -21,6 +41,7 @@ void ContactSystem::Add(TriggerShape* shape) {
   // A new shape may take the memory of one removed this step: settle those first.
   if (removed_.count(shape)) Purge();
   shape->registered_ = true;
+  shape->key_ = nextKey_++;
   sweep_.push_back({shape, &shape->object(), 0, 0, 0, 0, {}, 0, false});
 }
 
@@ -93,10 +114,10 @@ void ContactSystem::Step() {
     if (!p.live) continue;
     for (std::size_t j = i + 1; j < sweep_.size() && sweep_[j].minX <= p.maxX; ++j) {
       const Entry& q = sweep_[j];
-      if (!q.live || q.object == p.object || !Overlap(p, q)) continue;
+      if (!q.live || q.object == p.object || !Meet(*p.shape, *q.shape) || !Overlap(p, q)) continue;
       bool pFirst = p.object->id() < q.object->id();
-      next_.push_back(pFirst ? Pair{p.object->id(), q.object->id(), p.object, q.object}
-                             : Pair{q.object->id(), p.object->id(), q.object, p.object});
+      next_.push_back(pFirst ? Pair{p.object->id(), p.shape->key_, q.object->id(), q.shape->key_, p.shape, q.shape, p.object, q.object}
+                             : Pair{q.object->id(), q.shape->key_, p.object->id(), p.shape->key_, q.shape, p.shape, q.object, p.object});
     }
   }
   // In a side-scroller objects are made left to right, so the sweep usually
@@ -109,12 +130,18 @@ void ContactSystem::Step() {
   std::set_difference(next_.begin(), next_.end(), current_.begin(), current_.end(), std::back_inserter(fresh));
   std::swap(current_, next_);
   for (const Pair& p : fresh) {
-    for (auto [self, other] : {std::pair{p.objA, p.objB}, std::pair{p.objB, p.objA}}) {
+    struct Side {
+      Object* self;
+      TriggerShape* mine;
+      Object* other;
+      TriggerShape* theirs;
+    };
+    for (const Side& s : {Side{p.objA, p.sa, p.objB, p.sb}, Side{p.objB, p.sb, p.objA, p.sa}}) {
       // A handler earlier in this pass may have switched either side off.
-      if (!self->activeInHierarchy() || !other->activeInHierarchy()) continue;
-      for (std::size_t k = 0; k < self->behaviours().size(); ++k) {
-        Behaviour* b = self->behaviours()[k].get();
-        if (b->IsActive()) b->OnContactBegin(*other);
+      if (!s.self->activeInHierarchy() || !s.other->activeInHierarchy()) continue;
+      for (std::size_t k = 0; k < s.self->behaviours().size(); ++k) {
+        Behaviour* b = s.self->behaviours()[k].get();
+        if (b->IsActive()) b->OnContactBegin(Contact{*s.other, *s.mine, *s.theirs});
       }
     }
   }

@@ -1,6 +1,11 @@
 // Trigger shapes and the contact pass. Each step, overlaps are compared with the
-// previous step's list; every new pair is reported once to both sides. A shape
-// whose object is deactivated or destroyed leaves the list and re-enters as new.
+// previous step's list; every new pair of shapes is reported once to both sides,
+// with the two shapes that touched. A shape whose object is deactivated or
+// destroyed leaves the list and re-enters as new.
+//
+// Layers: each shape is on one contact layer and has a mask of the layers it
+// meets (named in assets/contact_layers.json). Two shapes meet only when each
+// one's layer is in the other's mask, so a bullet never even tests the floor.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +21,36 @@ namespace gl {
 class Object;
 class Scene;
 
+// A contact layer by name, as one bit.
+struct ContactLayer {
+  std::uint32_t bit = 1;  // "Default"
+};
+// The layers a shape meets; everything unless the document says otherwise.
+struct ContactMask {
+  std::uint32_t bits = ~0u;
+};
+template <>
+struct Codec<ContactLayer> {
+  static MemberSetter<ContactLayer> Parse(const Json& j, FieldContext& ctx);
+  static void Hash(const ContactLayer& m, StateHasher& h) { h.Add(static_cast<std::uint64_t>(m.bit)); }
+  static Json Dump(const ContactLayer& m) { return m.bit; }
+};
+template <>
+struct Codec<ContactMask> {
+  static MemberSetter<ContactMask> Parse(const Json& j, FieldContext& ctx);
+  static void Hash(const ContactMask& m, StateHasher& h) { h.Add(static_cast<std::uint64_t>(m.bits)); }
+  static Json Dump(const ContactMask& m) { return m.bits; }
+};
+
+class TriggerShape;
+
+// What a contact handler hears: the other object, and which shape of each side touched.
+struct Contact {
+  Object& other;
+  TriggerShape& self;
+  TriggerShape& otherShape;
+};
+
 class TriggerShape : public Behaviour {
  public:
   static void Describe(Fields<TriggerShape>& f);
@@ -26,15 +61,17 @@ class TriggerShape : public Behaviour {
   Vec2 size{1, 1};
   float radius = 0;
   Vec2 offset{};
+  ContactLayer layer;
+  ContactMask mask;
 
  private:
   friend class ContactSystem;
   bool registered_ = false;
+  std::uint64_t key_ = 0;  // creation order among shapes, for a stable pair order
 };
 
 class ContactSystem {
  public:
-  explicit ContactSystem(Scene& scene) : scene_(scene) {}
   void Add(TriggerShape* shape);
   void Remove(TriggerShape* shape);
   // Forgets every pair the object is part of.
@@ -52,17 +89,28 @@ class ContactSystem {
     float radius;  // > 0 for circles
     bool live;
   };
+  // Ordered by the objects' ids, then by the shapes' creation order.
   struct Pair {
-    std::uint64_t a, b;
+    std::uint64_t a, shapeA, b, shapeB;
+    TriggerShape* sa;
+    TriggerShape* sb;
     Object* objA;
     Object* objB;
-    bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
-    bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
+    bool operator<(const Pair& o) const {
+      if (a != o.a) return a < o.a;
+      if (shapeA != o.shapeA) return shapeA < o.shapeA;
+      if (b != o.b) return b < o.b;
+      return shapeB < o.shapeB;
+    }
+    bool operator==(const Pair& o) const { return a == o.a && shapeA == o.shapeA && b == o.b && shapeB == o.shapeB; }
   };
   static bool Overlap(const Entry& p, const Entry& q);
+  static bool Meet(const TriggerShape& p, const TriggerShape& q) {
+    return (p.layer.bit & q.mask.bits) != 0 && (q.layer.bit & p.mask.bits) != 0;
+  }
 
-  Scene& scene_;
   void Purge();
+  std::uint64_t nextKey_ = 1;
   std::unordered_set<const TriggerShape*> removed_;  // gone since the last step
   std::vector<Entry> sweep_;  // kept sorted by minX from step to step
   std::vector<Pair> current_, next_;

@@ -1,7 +1,9 @@
 // Names of assets that scene data refers to, and the source that resolves them.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -34,6 +36,27 @@ struct DataError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// How big a document may be. Each limit sits far above what the game ships (the
+// run scene: about 170 objects, 4 behaviours on its busiest object, lists of 14,
+// 14 levels of JSON, names under 40 characters) and far below what would stall
+// a load or a step: a document past one is a mistake or an attack, and gets a
+// message naming the limit instead of a crash, a hang or a quadratic sweep.
+namespace limits {
+inline constexpr std::size_t kDocumentBytes = 4 * 1024 * 1024;
+inline constexpr int kJsonDepth = 256;          // nesting of [ and { in one document
+inline constexpr int kObjectDepth = 64;         // levels of "children" below a root
+inline constexpr std::size_t kObjects = 10000;  // objects in one document, template copies included
+inline constexpr std::size_t kBehaviours = 32;  // behaviours on one object
+inline constexpr std::size_t kListEntries = 4096;
+inline constexpr std::size_t kNameLength = 128;  // pictures, sounds, templates, animations, clips
+}  // namespace limits
+
+// Throws DataError unless `name` can name an asset without leaving the asset
+// folder: letters, digits, "_" and "-", folders split by single "/", no "..",
+// no leading "/", at most limits::kNameLength characters. `what` is "picture",
+// "sound", "template" and so on, for the message.
+void CheckAssetName(std::string_view name, const char* what);
+
 class AssetSource {
  public:
   virtual ~AssetSource() = default;
@@ -43,6 +66,10 @@ class AssetSource {
   virtual ClipRef ClipDocument(std::string_view name) = 0;
   virtual bool HasPicture(std::string_view name) = 0;
   virtual bool HasSound(std::string_view name) = 0;
+  // A table document by name ("items" is tables/items.json), read once.
+  virtual std::shared_ptr<const nlohmann::json> TableDocument(std::string_view name) = 0;
+  // The bit of a contact layer named in contact_layers.json ("Default" is 0).
+  virtual int ContactLayerIndex(std::string_view name) = 0;
 };
 
 }  // namespace gl

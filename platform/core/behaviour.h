@@ -12,6 +12,7 @@ namespace gl {
 class Object;
 class Scene;
 class StateHasher;
+struct Contact;
 struct TypeInfo;
 
 class Behaviour {
@@ -38,7 +39,8 @@ class Behaviour {
   virtual void OnActivated() {}
   virtual void OnStart() {}
   virtual void OnFrame() {}
-  virtual void OnContactBegin(Object& /*other*/) {}
+  // A trigger contact began: which shape of ours met which of `other`'s.
+  virtual void OnContactBegin(const Contact& /*contact*/) {}
   virtual void OnDeactivated() {}
   virtual void OnDestroyed() {}
   virtual void OnFocusLost() {}

@@ -1,44 +1,79 @@
-// Program-wide events whose handlers are called in subscription order.
-// A handler is removed by the token that its subscription returned; every
-// subscriber must remove itself before it is destroyed.
+// Events that carry data: Event<Args...>. An event belongs to the behaviour
+// that raises it (a member) or to the scene (Scene::Channel<T>()), and calls
+// its handlers in subscription order.
+//
+// A handler belongs to the behaviour that subscribed it and is dropped by itself
+// when that behaviour ends, so no subscriber writes an unsubscribe by hand and a
+// reloaded scene never reaches a destroyed object.
+//
+// Easy to break: handlers may subscribe and unsubscribe while the event is being
+// raised. Those added during a raise are first called by the next raise; those
+// removed during a raise are not called again, even later in the same raise.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "platform/core/ref.h"
+
 namespace gl {
 
+template <class... Args>
 class Event {
  public:
   using Token = std::uint64_t;
 
-  // Starts with one handler that does nothing, so raising an event nobody
-  // listens to is harmless.
-  Event() { Subscribe([] {}); }
-
-  Token Subscribe(std::function<void()> handler) {
-    handlers_.push_back({++last_, std::move(handler)});
+  // `owner` is the subscribing behaviour (or anything with a Lifetime): the
+  // handler goes when the owner does.
+  template <class Owner>
+  Token Subscribe(const Owner& owner, std::function<void(Args...)> handler) {
+    handlers_.push_back({++last_, owner.lifetime().Watch(), std::move(handler)});
     return last_;
   }
   void Unsubscribe(Token token) {
-    std::erase_if(handlers_, [token](const Entry& e) { return e.token == token; });
+    for (auto& e : handlers_)
+      if (e.token == token) e.handler = nullptr;
+    Compact();
   }
-  // Copies the list first: a handler may subscribe or unsubscribe while it runs.
-  void Raise() {
-    auto copy = handlers_;
-    for (auto& e : copy) e.handler();
+
+  void Raise(Args... args) {
+    ++raising_;
+    // Index loop over the handlers there were when the raise began.
+    const std::size_t n = handlers_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!handlers_[i].handler || handlers_[i].owner.expired()) continue;
+      auto handler = handlers_[i].handler;  // survives the handler unsubscribing itself
+      handler(args...);
+    }
+    --raising_;
+    Compact();
   }
-  std::size_t HandlerCount() const { return handlers_.size(); }
+
+  // Handlers whose owners are still alive.
+  std::size_t HandlerCount() const {
+    std::size_t n = 0;
+    for (auto& e : handlers_)
+      if (e.handler && !e.owner.expired()) ++n;
+    return n;
+  }
 
  private:
   struct Entry {
     Token token;
-    std::function<void()> handler;
+    std::weak_ptr<void> owner;
+    std::function<void(Args...)> handler;
   };
+  void Compact() {
+    if (raising_ > 0) return;
+    std::erase_if(handlers_, [](const Entry& e) { return !e.handler || e.owner.expired(); });
+  }
+
   std::vector<Entry> handlers_;
   Token last_ = 0;
+  int raising_ = 0;
 };
 
 }  // namespace gl

@@ -1,7 +1,11 @@
 #include "platform/core/fields.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "platform/anim/animation.h"
 
@@ -21,10 +25,60 @@ std::string TypeName(const Json& j) {
     default: return "a number";
   }
 }
+
+float ReadFloat(const Json& j) {
+  if (!j.is_number()) Fail("expected a number, got " + TypeName(j));
+  const double d = j.get<double>();
+  char text[40];
+  std::snprintf(text, sizeof text, "%g", d);
+  if (!std::isfinite(d)) Fail(std::string("expected a finite number, got ") + text);
+  if (std::fabs(d) > FLT_MAX) Fail(std::string("the number ") + text + " is too big (at most 3.4e38 either way)");
+  return static_cast<float>(d);
+}
+
+int ReadInt(const Json& j) {
+  if (!j.is_number_integer()) Fail("expected a whole number, got " + TypeName(j));
+  constexpr int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+  if (j.is_number_unsigned()) {
+    const auto u = j.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(hi)) Fail("the whole number " + std::to_string(u) + " is too big (at most " + std::to_string(hi) + ")");
+    return static_cast<int>(u);
+  }
+  const auto v = j.get<std::int64_t>();
+  if (v < lo || v > hi)
+    Fail("the whole number " + std::to_string(v) + " is out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")");
+  return static_cast<int>(v);
+}
 }  // namespace codec_detail
+
+void CheckAssetName(std::string_view name, const char* what) {
+  const std::string shown = name.size() > 60 ? std::string(name.substr(0, 60)) + "..." : std::string(name);
+  auto refuse = [&](const std::string& why) {
+    // Control characters and stray bytes would garble the message itself: show them as "?".
+    std::string clean = shown;
+    for (char& c : clean)
+      if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) c = '?';
+    codec_detail::Fail("\"" + clean + "\" is not a valid " + what + " name: " + why);
+  };
+  if (name.empty()) refuse("it is empty");
+  if (name.size() > limits::kNameLength)
+    refuse("it has " + std::to_string(name.size()) + " characters, at most " + std::to_string(limits::kNameLength) + " are allowed");
+  if (name.front() == '/') refuse("it starts with \"/\" (names are relative to the asset folder)");
+  if (name.find("..") != std::string_view::npos) refuse("\"..\" would leave the asset folder");
+  if (name.back() == '/' || name.find("//") != std::string_view::npos) refuse("it has an empty folder name");
+  for (char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (std::isalnum(u) && u < 0x80) continue;
+    if (c == '_' || c == '-' || c == '/') continue;
+    if (c == '\\') refuse("\"\\\" is not a folder separator here; use \"/\"");
+    if (u < 0x20 || u == 0x7f) refuse("it holds a control character");
+    refuse("only letters, digits, \"_\", \"-\" and \"/\" between folders are allowed");
+  }
+}
 
 using codec_detail::Fail;
 using codec_detail::TypeName;
+using codec_detail::ReadFloat;
 
 namespace {
 std::vector<float> Numbers(const Json& j, std::size_t lo, std::size_t hi, const char* what) {
@@ -33,14 +87,17 @@ std::vector<float> Numbers(const Json& j, std::size_t lo, std::size_t hi, const 
   std::vector<float> out;
   for (auto& e : j) {
     if (!e.is_number()) Fail(std::string("expected ") + what + ", got a list holding " + TypeName(e));
-    out.push_back(e.get<float>());
+    out.push_back(ReadFloat(e));
   }
   return out;
 }
 
-const std::string& NameOf(const Json& j, const char* what) {
+// The name of an asset, which stays inside the asset folder: `kind` is the word
+// of CheckAssetName's message ("picture").
+const std::string& NameOf(const Json& j, const char* what, const char* kind) {
   if (!j.is_string() || j.get_ref<const std::string&>().empty())
     Fail(std::string("expected the name of ") + what + ", got " + TypeName(j));
+  CheckAssetName(j.get_ref<const std::string&>(), kind);
   return j.get_ref<const std::string&>();
 }
 
@@ -80,14 +137,14 @@ MemberSetter<Color> Codec<Color>::Parse(const Json& j, FieldContext&) {
 
 MemberSetter<Sprite> Codec<Sprite>::Parse(const Json& j, FieldContext& ctx) {
   if (j.is_null()) return [](Sprite& m, Object* const*) { m = {}; };
-  const auto& name = NameOf(j, "a picture");
+  const auto& name = NameOf(j, "a picture", "picture");
   if (ctx.assets && !ctx.assets->HasPicture(name)) Fail("no picture \"" + name + "\" (assets/art/" + name + ".svg)");
   Sprite s{name};
   return [s](Sprite& m, Object* const*) { m = s; };
 }
 
 MemberSetter<Sound> Codec<Sound>::Parse(const Json& j, FieldContext& ctx) {
-  const auto& name = NameOf(j, "a sound");
+  const auto& name = NameOf(j, "a sound", "sound");
   if (ctx.assets && !ctx.assets->HasSound(name)) Fail("no sound \"" + name + "\" in the sound list");
   Sound s{name};
   return [s](Sound& m, Object* const*) { m = s; };
@@ -95,7 +152,7 @@ MemberSetter<Sound> Codec<Sound>::Parse(const Json& j, FieldContext& ctx) {
 
 MemberSetter<TemplateRef> Codec<TemplateRef>::Parse(const Json& j, FieldContext& ctx) {
   if (j.is_null()) return [](TemplateRef& m, Object* const*) { m = nullptr; };
-  const auto& name = NameOf(j, "an object template");
+  const auto& name = NameOf(j, "an object template", "template");
   if (!ctx.assets) Fail("no template source to find \"" + name + "\"");
   TemplateRef t = ctx.assets->Template(name);
   // A template made at run time gets no overrides, so it must be whole by itself.
@@ -105,7 +162,7 @@ MemberSetter<TemplateRef> Codec<TemplateRef>::Parse(const Json& j, FieldContext&
 
 MemberSetter<ControllerRef> Codec<ControllerRef>::Parse(const Json& j, FieldContext& ctx) {
   if (j.is_null()) return [](ControllerRef& m, Object* const*) { m = nullptr; };
-  const auto& name = NameOf(j, "an animation");
+  const auto& name = NameOf(j, "an animation", "animation");
   if (!ctx.assets) Fail("no animation source to find \"" + name + "\"");
   ControllerRef c = ctx.assets->Controller(name);
   return [c](ControllerRef& m, Object* const*) { m = c; };
@@ -113,7 +170,7 @@ MemberSetter<ControllerRef> Codec<ControllerRef>::Parse(const Json& j, FieldCont
 
 MemberSetter<ClipRef> Codec<ClipRef>::Parse(const Json& j, FieldContext& ctx) {
   if (j.is_null()) return [](ClipRef& m, Object* const*) { m = nullptr; };
-  const auto& name = NameOf(j, "a clip");
+  const auto& name = NameOf(j, "a clip", "clip");
   if (!ctx.assets) Fail("no clip source to find \"" + name + "\"");
   ClipRef c = ctx.assets->ClipDocument(name);
   return [c](ClipRef& m, Object* const*) { m = c; };

@@ -8,11 +8,10 @@
 namespace gl {
 
 Scene::Scene(SceneContext ctx, int buildIndex)
-    : ctx_(ctx), buildIndex_(buildIndex), tasks_(&time_), contacts_(*this) {}
+    : ctx_(ctx), buildIndex_(buildIndex), tasks_(&time_) {}
 
 Scene::~Scene() {
-  // Behaviours hear of the end of their scene, so they can let go of
-  // program-wide events before the objects go.
+  // Behaviours hear of the end of their scene before the objects go.
   for (auto* b : behaviours_)
     if (b && b->hooked_) b->OnDestroyed();
 }

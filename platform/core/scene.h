@@ -15,11 +15,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/contacts/trigger_shape.h"
 #include "platform/core/assets.h"
 #include "platform/core/clock.h"
+#include "platform/core/event.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
 #include "platform/core/timed_task.h"
@@ -87,6 +90,16 @@ class Scene {
   const std::vector<Object*>& roots() const { return roots_; }
   std::size_t ObjectCount() const { return objects_.size(); }
 
+  // --- events of the scene ---
+  // The scene's one event for a message type: a fight's events ("an enemy
+  // died") go here, so the raiser and its listeners need not know each other.
+  template <class T>
+  Event<const T&>& Channel() {
+    auto& slot = channels_[typeid(T)];
+    if (!slot) slot = std::make_unique<ChannelOf<T>>();
+    return static_cast<ChannelOf<T>&>(*slot).event;
+  }
+
   // --- time, random, input, services ---
   float FrameTime() const { return static_cast<float>(ctx_.clock->frameTime); }
   double Time() const { return time_; }
@@ -131,6 +144,14 @@ class Scene {
   template <class F>
   void ForEachBehaviour(F&& f);
 
+  struct ChannelBase {
+    virtual ~ChannelBase() = default;
+  };
+  template <class T>
+  struct ChannelOf : ChannelBase {
+    Event<const T&> event;
+  };
+
   SceneContext ctx_;
   int buildIndex_;
   double time_ = 0;
@@ -146,6 +167,7 @@ class Scene {
   std::optional<int> pendingLoad_;
   TaskScheduler tasks_;
   ContactSystem contacts_;
+  std::unordered_map<std::type_index, std::unique_ptr<ChannelBase>> channels_;
   bool stepping_ = false;
 };
 

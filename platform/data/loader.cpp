@@ -1,9 +1,11 @@
 #include "platform/data/loader.h"
 
 #include <algorithm>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <system_error>
 
 namespace gl {
 
@@ -18,21 +20,45 @@ void OnlyKeys(const Json& j, std::initializer_list<const char*> allowed, const s
   }
 }
 
+// Every number of a document goes through here or a codec: finite, and within a float.
 float Number(const Json& j, const std::string& where) {
-  if (!j.is_number()) Fail(where + ": expected a number, got " + codec_detail::TypeName(j));
-  return j.get<float>();
+  try {
+    return codec_detail::ReadFloat(j);
+  } catch (const DataError& e) {
+    Fail(where + ": " + e.what());
+  }
 }
 
 Vec3 Vector(const Json& j, float z, const std::string& where) {
   if (!j.is_array() || j.size() < 2 || j.size() > 3) Fail(where + ": expected [x, y] or [x, y, z]");
   for (auto& e : j)
     if (!e.is_number()) Fail(where + ": expected [x, y] or [x, y, z]");
-  return {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : z};
+  return {Number(j[0], where), Number(j[1], where), j.size() > 2 ? Number(j[2], where) : z};
+}
+
+// A list of the document (keys, events, states, ...), bounded in length.
+const Json& List(const Json& j, const std::string& where) {
+  if (!j.is_array()) Fail(where + ": expected a list");
+  if (j.size() > limits::kListEntries)
+    Fail(where + ": a list of " + std::to_string(j.size()) + " entries; at most " + std::to_string(limits::kListEntries) +
+         " are allowed");
+  return j;
 }
 
 std::string Text(const Json& j, const std::string& where) {
   if (!j.is_string()) Fail(where + ": expected text, got " + codec_detail::TypeName(j));
   return j.get<std::string>();
+}
+
+// The name of a picture, sound or document a document refers to.
+std::string AssetName(const Json& j, const char* kind, const std::string& where) {
+  std::string name = Text(j, where);
+  try {
+    CheckAssetName(name, kind);
+  } catch (const DataError& e) {
+    Fail(where + ": " + e.what());
+  }
+  return name;
 }
 
 class Compiler {
@@ -41,7 +67,11 @@ class Compiler {
       : file_(file), registry_(registry), assets_(assets), templateMode_(templateMode) {}
 
   void Object(const Json& j, int parent, const std::string& where) {
+    // Bounded before anything is read: each level recurses, and each object keeps its path.
+    if (out_.nodes.size() >= limits::kObjects) Fail(file_ + ": " + TooManyObjects());
+    if (Depth(parent) > limits::kObjectDepth) Fail(file_ + ": " + where + ": " + TooDeep());
     if (!j.is_object()) Fail(file_ + ": " + where + ": expected an object, got " + codec_detail::TypeName(j));
+    if (j.contains("cells")) return WithCells(j, parent, where);
     if (j.contains("template")) return TemplateInstance(j, parent, where);
     OnlyKeys(j, {"name", "tag", "active", "position", "rotation", "scale", "behaviours", "children"}, file_ + ": " + where);
     if (!j.contains("name") || !j["name"].is_string()) Fail(file_ + ": " + where + ": needs a \"name\"");
@@ -57,6 +87,9 @@ class Compiler {
     byPath_.emplace(path, index);
     if (j.contains("behaviours")) {
       if (!j["behaviours"].is_array()) Fail(at + ": \"behaviours\" must be a list");
+      if (j["behaviours"].size() > limits::kBehaviours)
+        Fail(at + ": \"behaviours\" has " + std::to_string(j["behaviours"].size()) + " entries; an object may have at most " +
+             std::to_string(limits::kBehaviours));
       pending_.push_back({index, &j["behaviours"], Shown(path, out_.nodes[static_cast<std::size_t>(index)].name)});
     }
     if (j.contains("children")) {
@@ -105,10 +138,15 @@ class Compiler {
           if (!f->settable()) Fail(at + "." + f->name + ": is run state, which documents do not set");
           if (f->atLeast > 0 && it->is_array() && static_cast<int>(it->size()) < f->atLeast)
             Fail(at + "." + f->name + ": needs " + std::to_string(f->atLeast) + " entries, has " + std::to_string(it->size()));
+          if (f->required && it->is_array())
+            for (std::size_t e = 0; e < it->size(); ++e)
+              if ((*it)[e].is_null()) Fail(at + "." + f->name + ": entry " + std::to_string(e) + " is null, and the field is required");
           try {
             bs.setters.push_back(f->parse(*it, ctx));
             if (!it->is_null()) bs.set.push_back(f);
           } catch (const DataError& e) {
+            Fail(at + "." + f->name + ": " + e.what());
+          } catch (const Json::exception& e) {
             Fail(at + "." + f->name + ": " + e.what());
           }
         }
@@ -127,6 +165,14 @@ class Compiler {
     OnlyKeys(j, {"extends", "name", "tag", "active", "position", "rotation", "scale", "override", "children"},
              file_ + ": root object");
     Copy(j, "extends", -1, "root object");
+  }
+
+  // Template copies bring their own trees: the whole document is bounded once more.
+  void CheckBounds() const {
+    if (out_.nodes.size() > limits::kObjects) Fail(file_ + ": " + TooManyObjects());
+    for (std::size_t i = 0; i < out_.nodes.size(); ++i)
+      if (Depth(static_cast<int>(i)) > limits::kObjectDepth + 1)
+        Fail(file_ + ": object \"" + Shown(paths_[i], out_.nodes[i].name) + "\": " + TooDeep());
   }
 
   ObjectTemplate Take() { return std::move(out_); }
@@ -152,6 +198,19 @@ class Compiler {
     return pp.empty() ? name : pp + "/" + name;
   }
   static std::string Shown(const std::string& path, const std::string& name) { return path.empty() ? name : path; }
+
+  // Levels from a root down to `node`, counting both (0 for no node); stops past the limit.
+  int Depth(int node) const {
+    int d = 0;
+    for (; node >= 0 && d <= limits::kObjectDepth + 1; node = out_.nodes[static_cast<std::size_t>(node)].parent) ++d;
+    return d;
+  }
+  static std::string TooDeep() {
+    return "\"children\" nest deeper than " + std::to_string(limits::kObjectDepth) + " levels, the most a document may";
+  }
+  static std::string TooManyObjects() {
+    return "more than " + std::to_string(limits::kObjects) + " objects (template copies included), the most a document may hold";
+  }
 
   void Transform(const Json& j, ObjectSpec& spec, const std::string& at) {
     if (j.contains("tag")) spec.tag = Text(j["tag"], at + ": tag");
@@ -205,6 +264,67 @@ class Compiler {
       int n = 0;
       for (auto& c : j["children"]) Object(c, base, "child " + std::to_string(n++) + " of object \"" + shown + "\"");
     }
+  }
+
+  // "cells": children made from one template, written out here as if the
+  // document had listed them, so paths such as "Canvas/Health/Icon0" resolve at
+  // load. Either "count" copies named name0, name1, ..., or one copy per entry
+  // of "items", each entry an override of its copy (plus its own "name", if it
+  // has one). They come after the object's own children.
+  void WithCells(const Json& j, int parent, const std::string& where) {
+    Json rest = j;
+    rest.erase("cells");
+    const int index = static_cast<int>(out_.nodes.size());
+    Object(made_.emplace_back(std::move(rest)), parent, where);
+    const std::string shown = Shown(paths_[static_cast<std::size_t>(index)], out_.nodes[static_cast<std::size_t>(index)].name);
+    const std::string at = file_ + ": object \"" + shown + "\": cells";
+    const Json& c = j["cells"];
+    if (!c.is_object())
+      Fail(at + ": expected {\"template\": name, \"count\": n or \"items\": [...], \"name\": text}, got " +
+           codec_detail::TypeName(c));
+    OnlyKeys(c, {"template", "count", "items", "name"}, at);
+    if (!c.contains("template")) Fail(at + ": needs a \"template\"");
+    const std::string name = AssetName(c["template"], "template", at + ".template");
+    try {
+      assets_.Template(name);  // read once here, so a bad one is blamed on this key
+    } catch (const DataError& e) {
+      Fail(at + ".template \"" + name + "\": " + e.what());
+    }
+    if (c.contains("count") == c.contains("items")) Fail(at + ": needs either \"count\" or \"items\"");
+    const std::string prefix = c.contains("name") ? Text(c["name"], at + ".name") : std::string();
+    auto numbered = [&](std::size_t i, const std::string& key) {
+      if (prefix.empty()) Fail(at + ": needs a \"name\" for " + key);
+      return prefix + std::to_string(i);
+    };
+    std::vector<Json> cells;
+    if (c.contains("count")) {
+      const Json& n = c["count"];
+      if (!n.is_number_integer() || n.get<long long>() < 0 || n.get<long long>() > static_cast<long long>(limits::kListEntries))
+        Fail(at + ".count: expected a whole number from 0 to " + std::to_string(limits::kListEntries) + ", got " + n.dump());
+      for (std::size_t i = 0; i < n.get<std::size_t>(); ++i)
+        cells.push_back({{"template", name}, {"name", numbered(i, "its copies")}});
+    } else {
+      const Json& items = List(c["items"], at + ".items");
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string iat = at + ".items[" + std::to_string(i) + "]";
+        if (!items[i].is_object())
+          Fail(iat + ": expected an override {\"Kind\" or \"Path > Kind\": {field: value}}, got " +
+               codec_detail::TypeName(items[i]));
+        Json cell = {{"template", name}};
+        Json over = items[i];
+        if (over.contains("name")) {
+          cell["name"] = Text(over["name"], iat + ".name");
+          over.erase("name");
+        } else {
+          cell["name"] = numbered(i, "items[" + std::to_string(i) + "], which has none");
+        }
+        if (!over.empty()) cell["override"] = std::move(over);
+        cells.push_back(std::move(cell));
+      }
+    }
+    int n = 0;
+    for (Json& cell : cells)
+      Object(made_.emplace_back(std::move(cell)), index, "cell " + std::to_string(n++) + " of object \"" + shown + "\"");
   }
 
   // Each "override" key names a behaviour of the copy: "Kind" on its root, or
@@ -298,6 +418,7 @@ class Compiler {
   std::multimap<std::string, int> byPath_;
   std::vector<Pending> pending_;
   std::vector<PendingOverride> overrides_;
+  std::deque<Json> made_;  // documents written by "cells": later steps keep pointers into them
 };
 
 ClipKey ParseKey(const Json& k, const std::string& at) {
@@ -306,7 +427,7 @@ ClipKey ParseKey(const Json& k, const std::string& at) {
   ClipKey key;
   if (!k.contains("t")) Fail(at + ": needs \"t\"");
   key.t = Number(k["t"], at + ".t");
-  if (k.contains("picture")) key.picture = Text(k["picture"], at + ".picture");
+  if (k.contains("picture")) key.picture = AssetName(k["picture"], "picture", at + ".picture");
   if (k.contains("x")) key.x = Number(k["x"], at + ".x");
   if (k.contains("y")) key.y = Number(k["y"], at + ".y");
   if (k.contains("rotation")) key.rotation = Number(k["rotation"], at + ".rotation");
@@ -324,12 +445,12 @@ Clip ParseClipBody(const Json& j, const std::string& at) {
     c.loop = j["loop"].get<bool>();
   }
   if (j.contains("keys")) {
-    if (!j["keys"].is_array()) Fail(at + ".keys: expected a list");
+    List(j["keys"], at + ".keys");
     for (std::size_t i = 0; i < j["keys"].size(); ++i)
       c.keys.push_back(ParseKey(j["keys"][i], at + ".keys[" + std::to_string(i) + "]"));
   }
   if (j.contains("events")) {
-    if (!j["events"].is_array()) Fail(at + ".events: expected a list");
+    List(j["events"], at + ".events");
     for (std::size_t i = 0; i < j["events"].size(); ++i) {
       const Json& e = j["events"][i];
       std::string eat = at + ".events[" + std::to_string(i) + "]";
@@ -350,6 +471,7 @@ ObjectTemplate CompileTemplate(const Json& doc, const std::string& file, const T
                                AssetSource& assets) {
   Compiler c(file, registry, assets, true);
   c.Root(doc);
+  c.CheckBounds();
   c.Behaviours();
   ObjectTemplate t = c.Take();
   t.name = file;
@@ -364,12 +486,14 @@ SceneDocument CompileScene(const Json& doc, const std::string& file, const TypeR
   out.file = file;
   if (doc.contains("sortingLayers")) {
     if (!doc["sortingLayers"].is_array()) Fail(file + ": sortingLayers: expected a list of names");
+    List(doc["sortingLayers"], file + ": sortingLayers");
     for (auto& l : doc["sortingLayers"]) out.sortingLayers.push_back(Text(l, file + ": sortingLayers"));
   }
   if (!doc.contains("objects") || !doc["objects"].is_array()) Fail(file + ": needs a list \"objects\"");
   Compiler c(file, registry, assets, false);
   int n = 0;
   for (auto& o : doc["objects"]) c.Object(o, -1, "object #" + std::to_string(n++));
+  c.CheckBounds();
   c.Behaviours();
   out.tree = c.Take();
   out.tree.name = file;
@@ -384,11 +508,15 @@ AnimController ParseController(const Json& doc, const std::string& file) {
   c.name = file;
   if (doc.contains("parameters")) {
     if (!doc["parameters"].is_object()) Fail(file + ": parameters: expected {\"name\": number}");
+    if (doc["parameters"].size() > limits::kListEntries)
+      Fail(file + ": parameters: " + std::to_string(doc["parameters"].size()) + " parameters; at most " +
+           std::to_string(limits::kListEntries) + " are allowed");
     for (auto it = doc["parameters"].begin(); it != doc["parameters"].end(); ++it)
       c.parameters[it.key()] = Number(*it, file + ": parameters." + it.key());
   }
   if (!doc.contains("states") || !doc["states"].is_array() || doc["states"].empty())
     Fail(file + ": needs a list \"states\" with at least one state");
+  List(doc["states"], file + ": states");
   for (std::size_t i = 0; i < doc["states"].size(); ++i) {
     const Json& s = doc["states"][i];
     std::string at = file + ": states[" + std::to_string(i) + "]";
@@ -410,6 +538,7 @@ AnimController ParseController(const Json& doc, const std::string& file) {
     if (!st.next.empty() && !c.Find(st.next)) Fail(file + ": state \"" + st.name + "\".next: no state \"" + st.next + "\"");
   if (doc.contains("transitions")) {
     if (!doc["transitions"].is_array()) Fail(file + ": transitions: expected a list");
+    List(doc["transitions"], file + ": transitions");
     for (std::size_t i = 0; i < doc["transitions"].size(); ++i) {
       const Json& t = doc["transitions"][i];
       std::string at = file + ": transitions[" + std::to_string(i) + "]";
@@ -450,46 +579,155 @@ Clip ParseClip(const Json& doc, const std::string& file) {
 AssetCache::AssetCache(std::filesystem::path root, const TypeRegistry& registry)
     : root_(std::move(root)), registry_(registry) {}
 
-std::string AssetCache::DisplayName(const std::string& rel) const {
-  std::string base = root_.filename().string();
-  if (base.empty()) base = root_.parent_path().filename().string();
-  return base.empty() ? rel : base + "/" + rel;
-}
+// The asset folder as the user named it, so the file in a message can be opened as shown.
+std::string AssetCache::DisplayName(const std::string& rel) const { return (root_ / rel).string(); }
 
 void AssetCache::AddDocument(const std::string& rel, std::string text) {
   memory_[rel] = std::move(text);
   templates_.clear();
   controllers_.clear();
   clips_.clear();
+  tables_.clear();
+  contactLayers_.clear();
   soundsLoaded_ = false;
+  failures_.clear();
+}
+
+namespace {
+// nlohmann's message without its "[json.exception.type_error.302] " prefix.
+std::string JsonWhat(const Json::exception& e) {
+  std::string what = e.what();
+  auto cut = what.find("] ");
+  return cut == std::string::npos ? what : what.substr(cut + 2);
+}
+
+std::string TooBig(const std::string& shown, std::uintmax_t bytes) {
+  return shown + ": " + std::to_string(bytes) + " bytes; a document may be at most " +
+         std::to_string(limits::kDocumentBytes) + " bytes";
+}
+
+// The parser keeps its own stack, but everything that walks a parsed document
+// recurses: a document nested past the limit is refused before it is parsed.
+void CheckNesting(const std::string& text, const std::string& shown) {
+  int depth = 0, line = 1, column = 0;
+  bool inText = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    ++column;
+    if (c == '\n') {
+      ++line;
+      column = 0;
+    }
+    if (inText) {
+      if (c == '\\') ++i;
+      else if (c == '"') inText = false;
+    } else if (c == '"') {
+      inText = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limits::kJsonDepth)
+        Fail(shown + ": line " + std::to_string(line) + ", column " + std::to_string(column) + ": lists and objects nest deeper than " +
+             std::to_string(limits::kJsonDepth) + " levels, the most a document may");
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+}
+
+// nlohmann names a number too big for a double but not where it is: find it, and
+// the key it is the value of, if any.
+std::string NumberOverflow(const std::string& text, const Json::exception& e) {
+  std::string what = JsonWhat(e);
+  const auto open = what.find('\''), close = what.rfind('\'');
+  if (open == std::string::npos || close <= open) return what;
+  const std::string number = what.substr(open + 1, close - open - 1);
+  const auto at = text.find(number);
+  if (at == std::string::npos) return "the number " + number + " is too big";
+  const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+  std::string key;
+  std::size_t k = at;
+  auto skipSpace = [&] {
+    while (k > 0 && std::isspace(static_cast<unsigned char>(text[k - 1]))) --k;
+  };
+  skipSpace();
+  if (k > 0 && text[k - 1] == ':') {
+    --k;
+    skipSpace();
+    if (k > 1 && text[k - 1] == '"') {
+      const auto start = text.rfind('"', k - 2);
+      if (start != std::string::npos) key = text.substr(start + 1, k - 2 - start);
+    }
+  }
+  return "line " + std::to_string(line) + (key.empty() ? "" : ": " + key) + ": the number " + number +
+         " is too big (at most 3.4e38 either way)";
+}
+}  // namespace
+
+AssetCache::FileStamp AssetCache::StampOf(const std::string& rel) const {
+  FileStamp s;
+  // A document in memory changes only through AddDocument, which forgets every failure.
+  if (memory_.count(rel)) {
+    s.memory = true;
+    return s;
+  }
+  std::error_code ec;
+  const auto path = root_ / rel;
+  s.size = std::filesystem::file_size(path, ec);
+  if (ec) return FileStamp{};
+  s.exists = true;
+  s.time = std::filesystem::last_write_time(path, ec);
+  return s;
+}
+
+void AssetCache::Note(const std::string& rel) const {
+  if (reading_) reading_->try_emplace(rel, StampOf(rel));
 }
 
 std::string AssetCache::ReadText(const std::string& rel) const {
-  if (auto it = memory_.find(rel); it != memory_.end()) return it->second;
-  std::ifstream in(root_ / rel, std::ios::binary);
+  Note(rel);
+  if (auto it = memory_.find(rel); it != memory_.end()) {
+    if (it->second.size() > limits::kDocumentBytes) Fail(TooBig(DisplayName(rel), it->second.size()));
+    return it->second;
+  }
+  // error_code forms throughout: a name the file system refuses (too long, say) is a missing file, not an abort.
+  std::error_code ec;
+  const auto path = root_ / rel;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) Fail(DisplayName(rel) + ": cannot read the file (missing or not readable)");
+  if (size > limits::kDocumentBytes) Fail(TooBig(DisplayName(rel), size));
+  std::ifstream in(path, std::ios::binary);
   if (!in) Fail(DisplayName(rel) + ": cannot read the file (missing or not readable)");
   std::ostringstream ss;
   ss << in.rdbuf();
-  return ss.str();
+  std::string text = ss.str();
+  if (text.size() > limits::kDocumentBytes) Fail(TooBig(DisplayName(rel), text.size()));
+  return text;
 }
 
 Json AssetCache::ReadJson(const std::string& rel) const {
   std::string text = ReadText(rel);
+  CheckNesting(text, DisplayName(rel));
   try {
     return Json::parse(text);
   } catch (const Json::parse_error& e) {
-    std::string what = e.what();
-    auto cut = what.find("] ");
-    Fail(DisplayName(rel) + ": broken JSON: " + (cut == std::string::npos ? what : what.substr(cut + 2)));
+    Fail(DisplayName(rel) + ": broken JSON: " + JsonWhat(e));
+  } catch (const Json::out_of_range& e) {
+    Fail(DisplayName(rel) + ": " + NumberOverflow(text, e));
+  } catch (const Json::exception& e) {
+    Fail(DisplayName(rel) + ": broken JSON: " + JsonWhat(e));
   }
 }
 
 namespace {
-void CheckName(std::string_view name, const char* what) {
-  bool ok = !name.empty() && name.find("..") == std::string_view::npos && name.front() != '/';
-  for (char c : name)
-    ok = ok && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '/');
-  if (!ok) Fail(std::string("\"") + std::string(name) + "\" is not a valid " + what + " name");
+void CheckName(std::string_view name, const char* what) { CheckAssetName(name, what); }
+
+// Pictures named by animation keys exist, as those named by fields do.
+void CheckKeyPictures(const Clip& clip, AssetCache& assets, const std::string& at) {
+  for (std::size_t i = 0; i < clip.keys.size(); ++i) {
+    const auto& picture = clip.keys[i].picture;
+    if (picture && !assets.HasPicture(*picture))
+      Fail(at + ".keys[" + std::to_string(i) + "].picture: no picture \"" + *picture + "\" (" +
+           assets.DisplayName("art/" + *picture + ".svg") + ")");
+  }
 }
 }  // namespace
 
@@ -520,6 +758,7 @@ ControllerRef AssetCache::Controller(std::string_view name) {
   CheckName(name, "animation");
   std::string rel = "animations/" + std::string(name) + ".json";
   auto c = std::make_shared<const AnimController>(ParseController(ReadJson(rel), DisplayName(rel)));
+  for (auto& st : c->states) CheckKeyPictures(st.clip, *this, DisplayName(rel) + ": state \"" + st.name + "\"");
   controllers_[std::string(name)] = c;
   return c;
 }
@@ -529,37 +768,98 @@ ClipRef AssetCache::ClipDocument(std::string_view name) {
   CheckName(name, "clip");
   std::string rel = "animations/" + std::string(name) + ".json";
   auto c = std::make_shared<const Clip>(ParseClip(ReadJson(rel), DisplayName(rel)));
+  CheckKeyPictures(*c, *this, DisplayName(rel));
   clips_[std::string(name)] = c;
   return c;
 }
 
+std::shared_ptr<const Json> AssetCache::TableDocument(std::string_view name) {
+  if (auto it = tables_.find(name); it != tables_.end()) return it->second;
+  CheckName(name, "table");
+  auto t = std::make_shared<const Json>(ReadJson("tables/" + std::string(name) + ".json"));
+  tables_[std::string(name)] = t;
+  return t;
+}
+
+int AssetCache::ContactLayerIndex(std::string_view name) {
+  if (contactLayers_.empty()) {
+    contactLayers_.push_back("Default");
+    const std::string rel = "contact_layers.json";
+    if (memory_.count(rel) || std::filesystem::exists(root_ / rel)) {
+      Json j = ReadJson(rel);
+      if (!j.is_object() || !j.contains("layers") || !j["layers"].is_array())
+        Fail(DisplayName(rel) + ": needs a list \"layers\" of names");
+      for (auto& l : j["layers"]) {
+        if (!l.is_string()) Fail(DisplayName(rel) + ": layers: expected names, got " + codec_detail::TypeName(l));
+        if (l.get<std::string>() != "Default") contactLayers_.push_back(l.get<std::string>());
+      }
+      if (contactLayers_.size() > 32) Fail(DisplayName(rel) + ": layers: at most 32 (one bit each)");
+    }
+  }
+  for (std::size_t i = 0; i < contactLayers_.size(); ++i)
+    if (contactLayers_[i] == name) return static_cast<int>(i);
+  Fail("no contact layer \"" + std::string(name) + "\" in contact_layers.json");
+}
+
 bool AssetCache::HasPicture(std::string_view name) {
+  CheckAssetName(name, "picture");
   if (acceptAllMedia_) return true;
-  if (auto it = pictures_.find(name); it != pictures_.end()) return it->second;
   std::string rel = "art/" + std::string(name) + ".svg";
-  bool found = memory_.count(rel) > 0 || std::filesystem::exists(root_ / rel);
+  Note(rel);
+  if (auto it = pictures_.find(name); it != pictures_.end()) return it->second;
+  std::error_code ec;
+  bool found = memory_.count(rel) > 0 || std::filesystem::is_regular_file(root_ / rel, ec);
   pictures_[std::string(name)] = found;
   return found;
 }
 
 void AssetCache::LoadSoundList() {
-  soundsLoaded_ = true;
   sounds_.clear();
   const std::string rel = "audio/sounds.json";
-  if (!memory_.count(rel) && !std::filesystem::exists(root_ / rel)) return;
-  Json j = ReadJson(rel);
-  if (!j.is_object()) Fail(DisplayName(rel) + ": expected an object of sounds by name");
-  for (auto it = j.begin(); it != j.end(); ++it) sounds_.insert(it.key());
+  std::error_code ec;
+  if (memory_.count(rel) || std::filesystem::exists(root_ / rel, ec)) {
+    Json j = ReadJson(rel);
+    if (!j.is_object()) Fail(DisplayName(rel) + ": expected an object of sounds by name");
+    for (auto it = j.begin(); it != j.end(); ++it) sounds_.insert(it.key());
+  }
+  soundsLoaded_ = true;  // only once read: a broken list is reported each time, not taken as empty
 }
 
 bool AssetCache::HasSound(std::string_view name) {
+  CheckAssetName(name, "sound");
   if (acceptAllMedia_) return true;
+  Note("audio/sounds.json");
   if (!soundsLoaded_) LoadSoundList();
   return sounds_.count(name) > 0;
 }
 
 std::shared_ptr<const SceneDocument> AssetCache::Scene(const std::string& rel) {
-  return std::make_shared<const SceneDocument>(CompileScene(ReadJson(rel), DisplayName(rel), registry_, *this));
+  // A scene that failed stays failed until a file it read changes: pressing Play
+  // again does not read and compile the same broken documents again.
+  if (auto it = failures_.find(rel); it != failures_.end()) {
+    bool same = std::all_of(it->second.read.begin(), it->second.read.end(),
+                            [&](const auto& f) { return StampOf(f.first) == f.second; });
+    if (same) Fail(it->second.message);
+    failures_.erase(it);
+    pictures_.clear();
+    soundsLoaded_ = false;
+  }
+  std::map<std::string, FileStamp> read;
+  struct Reading {
+    std::map<std::string, FileStamp>*& slot;
+    ~Reading() { slot = nullptr; }
+  } reading{reading_ = &read};
+  try {
+    return std::make_shared<const SceneDocument>(CompileScene(ReadJson(rel), DisplayName(rel), registry_, *this));
+  } catch (const DataError& e) {
+    failures_[rel] = {e.what(), std::move(read)};
+    throw;
+  } catch (const Json::exception& e) {
+    // Every value is type-checked before it is read; this is the net under a check that was missed.
+    std::string message = DisplayName(rel) + ": " + JsonWhat(e);
+    failures_[rel] = {message, std::move(read)};
+    Fail(message);
+  }
 }
 
 }  // namespace gl

@@ -36,6 +36,8 @@ class AssetCache : public AssetSource {
   ClipRef ClipDocument(std::string_view name) override;
   bool HasPicture(std::string_view name) override;
   bool HasSound(std::string_view name) override;
+  std::shared_ptr<const Json> TableDocument(std::string_view name) override;
+  int ContactLayerIndex(std::string_view name) override;
 
   std::shared_ptr<const SceneDocument> Scene(const std::string& relativePath);
 
@@ -59,11 +61,31 @@ class AssetCache : public AssetSource {
   std::map<std::string, TemplateRef, std::less<>> templates_;
   std::map<std::string, ControllerRef, std::less<>> controllers_;
   std::map<std::string, ClipRef, std::less<>> clips_;
+  std::map<std::string, std::shared_ptr<const Json>, std::less<>> tables_;
+  std::vector<std::string> contactLayers_;  // read on first use
   std::map<std::string, bool, std::less<>> pictures_;
   std::set<std::string, std::less<>> sounds_;
   bool soundsLoaded_ = false;
   bool acceptAllMedia_ = false;
   std::vector<std::string> loading_;  // templates being read, to catch a template that holds itself
+
+  // A file as it was when read (or looked for), to tell whether it changed since.
+  struct FileStamp {
+    bool memory = false;
+    bool exists = false;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type time{};
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+  };
+  // A scene that did not compile: its message, and every file it read, as it was.
+  struct Failure {
+    std::string message;
+    std::map<std::string, FileStamp> read;
+  };
+  FileStamp StampOf(const std::string& relativePath) const;
+  void Note(const std::string& relativePath) const;  // records a file read while a scene compiles
+  std::map<std::string, Failure, std::less<>> failures_;
+  std::map<std::string, FileStamp>* reading_ = nullptr;
 };
 
 // Compiles a document. `file` is only used in messages.

@@ -9,6 +9,7 @@ namespace gl {
 
 class ProgressStore;
 class AudioDevice;
+class AdService;
 
 class DebugLog {
  public:
@@ -45,6 +46,7 @@ struct Services {
   DebugLog* log = nullptr;
   UrlOpener* url = nullptr;
   AudioDevice* audio = nullptr;
+  AdService* ads = nullptr;  // the engine stands in one that never answers when none is given
   PlatformId platform = PlatformId::Desktop;
 };
 

@@ -12,7 +12,7 @@ TEST(Scenes, TheRunSceneLoadsAndThePlayerRunsTenSeconds) {
   gl::Object* p = t.scene().FindWithTag("Player");
   ASSERT_NE(p, nullptr);
   auto* player = p->Get<game::PlayerManager>();
-  EXPECT_EQ(player->health, 3);
+  EXPECT_EQ(player->health(), 3);
   EXPECT_GT(p->Position().x, 60);
   EXPECT_EQ(t.scene().FindByName("Canvas")->Find("Health/Icon2")->activeSelf(), true);
   EXPECT_EQ(t.scene().FindByName("Canvas")->Find("Health/Icon3")->activeSelf(), false);
@@ -31,7 +31,7 @@ TEST(Scenes, EveryCharacterRunsWithItsOwnAnimation) {
     swipe.keysDown.push_back(gl::Key::S);
     t.engine.Step(swipe);
     t.Steps(10);
-    EXPECT_TRUE(t.scene().FindWithTag("Player")->Get<game::PlayerManager>()->isDodgingAnim);
+    EXPECT_TRUE(t.scene().FindWithTag("Player")->Get<game::PlayerManager>()->isDodgingAnim());
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
+#include "platform/services/ads.h"
 #include "platform/store/progress_store.h"
 
 namespace testing_support {
@@ -23,6 +24,7 @@ struct TestEngine {
     s.log = &log;
     s.url = &urls;
     s.audio = &audio;
+    s.ads = &ads;
     return s;
   }
   static gl::EngineOptions Options(std::uint64_t seed, std::vector<std::string> scenes, std::string assets) {
@@ -50,6 +52,7 @@ struct TestEngine {
   gl::MemoryLog log;
   gl::RecordingUrlOpener urls;
   gl::RecordingAudioDevice audio;
+  gl::ScriptedAds ads;
   const gl::TypeRegistry* registry;
   gl::Engine engine;
 };

@@ -28,7 +28,7 @@ TEST(Bot, StartsARunFromTheMenuAndTheSameSeedPlaysTheSameGame) {
   constexpr std::uint64_t kMinute = 60 * 60;
   BotRun a(5, kMinute), b(5, kMinute), c(6, kMinute);
   EXPECT_EQ(a.result.scene, 1) << "the bot pressed Play";
-  EXPECT_GT(a.g.ui().currentDistance, 100) << a.summary;
+  EXPECT_GT(a.g.ui().currentDistance(), 100) << a.summary;
   EXPECT_EQ(a.summary, b.summary);
   EXPECT_EQ(a.result.hash, b.result.hash);
   EXPECT_NE(a.result.hash, c.result.hash);
@@ -48,7 +48,7 @@ TEST(Bot, CountsADeathAndPlaysOnThroughTheDeathMenu) {
   play(60 * 8);  // the death screen, the advert offer, then "run again"
   EXPECT_EQ(bot.SummaryFields(), "deaths=1");
   EXPECT_EQ(g.s().buildIndex(), 1);
-  EXPECT_GE(g.player().health, 1) << "a fresh run";
+  EXPECT_GE(g.player().health(), 1) << "a fresh run";
 }
 
 }  // namespace

@@ -19,14 +19,11 @@ struct Gestures {
     auto& d = t.scene().CreateObject("Input").Add<game::SwipeDetector>();
     d.detectSwipeOnlyAfterRelease = afterRelease;
     d.minDistanceForSwipe = minDistance;
-    tokens[0] = game::SwipeDetector::OnSwipe.Subscribe([this] { ++counts.swipes; });
-    tokens[1] = game::SwipeDetector::OnClickLeft.Subscribe([this] { ++counts.lefts; });
-    tokens[2] = game::SwipeDetector::OnClickRight.Subscribe([this] { ++counts.rights; });
-  }
-  ~Gestures() {
-    game::SwipeDetector::OnSwipe.Unsubscribe(tokens[0]);
-    game::SwipeDetector::OnClickLeft.Unsubscribe(tokens[1]);
-    game::SwipeDetector::OnClickRight.Unsubscribe(tokens[2]);
+    // The listener is a behaviour of its own, as the player is.
+    auto& listener = t.scene().CreateObject("Listener").Add<gl::Behaviour>();
+    d.OnSwipe.Subscribe(listener, [this] { ++counts.swipes; });
+    d.OnClickLeft.Subscribe(listener, [this] { ++counts.lefts; });
+    d.OnClickRight.Subscribe(listener, [this] { ++counts.rights; });
   }
   // One step per point: the first begins the touch, the last ends it, the rest move it.
   Counts Drag(std::vector<gl::Vec2> points) {
@@ -40,7 +37,6 @@ struct Gestures {
   }
   testing_support::TestEngine t;
   Counts counts;
-  gl::Event::Token tokens[3]{};
 };
 
 struct Case {

@@ -7,6 +7,16 @@
 #include "game/bosses/hunter_manager.h"
 #include "support/run_fixture.h"
 
+namespace game {
+// The shot cooldowns, which only the shooting rules will set.
+struct PlayerManagerProbe {
+  static void SetShotCooldowns(PlayerManager& p, float left, float right) {
+    p.isLeft_ = left;
+    p.isRight_ = right;
+  }
+};
+}  // namespace game
+
 namespace {
 
 using testing_support::RunFixture;
@@ -38,19 +48,19 @@ TEST(PlayerSetUp, ActiveItemsShapeTheRun) {
     for (auto [slot, item] : c.slots) f.t.store.SetInt(game::ItemOwnedKey(slot), item);
     f.Start();
     auto& p = f.player();
-    EXPECT_EQ(p.health, c.health);
-    EXPECT_EQ(p.startingHealth, c.health);
+    EXPECT_EQ(p.health(), c.health);
+    EXPECT_EQ(p.startingHealth(), c.health);
     EXPECT_FLOAT_EQ(p.startingSpeed, c.startingSpeed);
-    EXPECT_FLOAT_EQ(p.shootingSpeedMultiplier, c.shooting);
-    EXPECT_TRUE(f.monster().init);
+    EXPECT_FLOAT_EQ(p.shootingSpeedMultiplier(), c.shooting);
+    EXPECT_TRUE(f.monster().init());
     EXPECT_FLOAT_EQ(f.monster().startingSpeed, c.monsterStart);
-    EXPECT_EQ(f.ui().Percent50Money, c.money50);
-    EXPECT_EQ(f.ui().Percent25Money, c.money25);
-    EXPECT_EQ(p.immuneToFireTraps, c.fire);
-    EXPECT_EQ(p.immuneToStoneTraps, c.stone);
-    EXPECT_EQ(p.immuneToTentacleTraps, c.tentacle);
-    EXPECT_EQ(p.firstHitProtection, c.firstHit);
-    EXPECT_FALSE(p.immuneToWoodTraps);
+    EXPECT_EQ(f.ui().Percent50Money(), c.money50);
+    EXPECT_EQ(f.ui().Percent25Money(), c.money25);
+    EXPECT_EQ(p.immuneToFireTraps(), c.fire);
+    EXPECT_EQ(p.immuneToStoneTraps(), c.stone);
+    EXPECT_EQ(p.immuneToTentacleTraps(), c.tentacle);
+    EXPECT_EQ(p.firstHitProtection(), c.firstHit);
+    EXPECT_FALSE(p.immuneToWoodTraps());
     for (int i = 0; i < 8; ++i)
       EXPECT_EQ(f.find("Canvas/Icon" + std::to_string(i)).activeSelf(), i < c.health) << "icon " << i;
   }
@@ -69,7 +79,7 @@ TEST(PlayerSetUp, CharacterAndMapChooseControllerPictureScaleAndReflection) {
     f.t.store.SetInt("SELECTED_CHARACTER", c.character);
     f.t.store.SetInt("MAP", c.map);
     f.Start();
-    EXPECT_EQ(f.player().character, c.character);
+    EXPECT_EQ(f.player().character(), c.character);
     EXPECT_EQ(f.find("Player/Art").Get<gl::SpriteRenderer>()->picture.name, c.picture);
     EXPECT_FLOAT_EQ(f.find("Player/Art").localScale().x, c.scale);
     EXPECT_EQ(f.find("Player/Reflection").activeSelf(), c.reflection);
@@ -85,13 +95,13 @@ TEST(PlayerSpeed, AcceleratesWithADecayingAccelerationAndNeverDropsBelowTheStart
   f.Start();
   f.Seconds(10);
   const double t = 10 + 1.0 / 60;
-  EXPECT_NEAR(f.player().currentSpeed, 6 + 0.5 * 15 * (1 - std::exp(-t / 15)), 0.02);
-  EXPECT_LT(f.player().speedMultiplier, 0.5f * std::exp(-9.9 / 15));
+  EXPECT_NEAR(f.player().currentSpeed(), 6 + 0.5 * 15 * (1 - std::exp(-t / 15)), 0.02);
+  EXPECT_LT(f.player().speedMultiplier(), 0.5f * std::exp(-9.9 / 15));
 
   RunFixture slowing(6, -1);
   slowing.Start();
   slowing.Seconds(3);
-  EXPECT_FLOAT_EQ(slowing.player().currentSpeed, 6);
+  EXPECT_FLOAT_EQ(slowing.player().currentSpeed(), 6);
   EXPECT_NEAR(slowing.player().object().Position().x, 6 * 3, 0.2);
 }
 
@@ -100,7 +110,7 @@ TEST(PlayerSpeed, DoubleSpeedRunsTwiceTheSpeedFromAFloorOfSeven) {
     RunFixture f(start, 0);
     f.Start();
     f.player().AddDoubleSpeed(5);
-    EXPECT_FLOAT_EQ(f.player().currentSpeed, std::max(start, 7.0f));
+    EXPECT_FLOAT_EQ(f.player().currentSpeed(), std::max(start, 7.0f));
     float x0 = f.player().object().Position().x;
     f.Seconds(1);  // the first step still runs at the old multiplier
     float x1 = f.player().object().Position().x;
@@ -109,27 +119,27 @@ TEST(PlayerSpeed, DoubleSpeedRunsTwiceTheSpeedFromAFloorOfSeven) {
     EXPECT_GT(x1 - x0, perSecond * 0.95f);
     EXPECT_FLOAT_EQ(f.anim().GetFloat("Speed"), 2);
     f.Seconds(1.2);
-    EXPECT_FLOAT_EQ(f.player().doubleSpeedMultiplier, 1);
+    EXPECT_FLOAT_EQ(f.player().doubleSpeedMultiplier(), 1);
     EXPECT_FLOAT_EQ(f.anim().GetFloat("Speed"), 1);
   }
 }
 
-TEST(PlayerSpeed, ABossFightFreezesTheSpeedOnlyForBossKinds) {
+TEST(PlayerSpeed, ABossFightFreezesTheSpeedUntilItsBossIsGone) {
   RunFixture f(6, 1);
   f.Start();
-  gl::Object& boss = f.s().CreateObject("Boss");
-  f.bosses().currentBoss = &boss;
   f.Seconds(1);
-  float before = f.player().currentSpeed;
-  EXPECT_GT(before, 6.5f);  // a plain object is no boss
+  float before = f.player().currentSpeed();
+  EXPECT_GT(before, 6.5f);
+  gl::Object& boss = f.s().CreateObject("Boss");
   boss.Add<game::HunterManager>();
+  f.bosses().BeginFight(boss);
   f.Steps(1);
-  float frozen = f.player().currentSpeed;
+  float frozen = f.player().currentSpeed();
   f.Seconds(2);
-  EXPECT_FLOAT_EQ(f.player().currentSpeed, frozen);
+  EXPECT_FLOAT_EQ(f.player().currentSpeed(), frozen);
   f.s().Destroy(boss);
   f.Steps(2);
-  EXPECT_GT(f.player().currentSpeed, frozen);  // a destroyed boss counts as none
+  EXPECT_GT(f.player().currentSpeed(), frozen);  // a destroyed boss counts as none
 }
 
 TEST(PlayerHolds, TwoStoppersHoldThePlayerUntilBothLetGo) {
@@ -137,7 +147,7 @@ TEST(PlayerHolds, TwoStoppersHoldThePlayerUntilBothLetGo) {
   f.Start();
   f.Seconds(1);
   auto& p = f.player();
-  float speed = p.currentSpeed;
+  float speed = p.currentSpeed();
   int idle = f.Triggers("Idle"), run = f.Triggers("Run");
   p.StopPlayer();
   p.StopPlayer();
@@ -145,7 +155,7 @@ TEST(PlayerHolds, TwoStoppersHoldThePlayerUntilBothLetGo) {
   float x = p.object().Position().x;
   f.Seconds(1);
   EXPECT_FLOAT_EQ(p.object().Position().x, x);
-  EXPECT_FLOAT_EQ(p.totalSpeed, 0);
+  EXPECT_FLOAT_EQ(p.totalSpeed(), 0);
   p.OnSwipe();  // no dodge while held
   EXPECT_EQ(f.Triggers("Dodge"), 0);
   p.ResumePlayer();
@@ -156,7 +166,7 @@ TEST(PlayerHolds, TwoStoppersHoldThePlayerUntilBothLetGo) {
   EXPECT_EQ(f.Triggers("Run"), run + 1);
   f.Steps(1);
   EXPECT_GT(p.object().Position().x, x);
-  EXPECT_NEAR(p.currentSpeed, speed, 0.05);  // picks up where it stopped, not at the start
+  EXPECT_NEAR(p.currentSpeed(), speed, 0.05);  // picks up where it stopped, not at the start
 }
 
 TEST(PlayerDodge, TheLeftShotCooldownBlocksADodgeAboveHalfASecondAndTheRightNever) {
@@ -167,11 +177,10 @@ TEST(PlayerDodge, TheLeftShotCooldownBlocksADodgeAboveHalfASecondAndTheRightNeve
   for (auto c : {Case{0.46f, 0, false}, Case{0.45f, 0, true}, Case{0, 0.7f, true}, Case{0, 0, true}}) {
     RunFixture f;
     f.Start();
-    f.player().isLeft = c.isLeft;
-    f.player().isRight = c.isRight;
+    game::PlayerManagerProbe::SetShotCooldowns(f.player(), c.isLeft, c.isRight);
     f.player().OnSwipe();
     EXPECT_EQ(f.Triggers("Dodge"), c.dodges ? 1 : 0) << c.isLeft << " " << c.isRight;
-    EXPECT_FLOAT_EQ(f.player().isDodging, c.dodges ? 1.0f : 0.0f);
+    EXPECT_FLOAT_EQ(f.player().isDodging(), c.dodges ? 1.0f : 0.0f);
   }
 }
 
@@ -185,14 +194,14 @@ TEST(PlayerDodge, ASwipeDodgesOnceAndTheAnimationMakesThePlayerUntouchable) {
   f.t.engine.Step(move);
   EXPECT_EQ(f.Triggers("Dodge"), 1);
   EXPECT_EQ(f.anim().CurrentStateName(), "Dodge");
-  EXPECT_FALSE(f.player().isDodgingAnim);
+  EXPECT_FALSE(f.player().isDodgingAnim());
   f.Steps(6);  // 0.1 s into the dodge clip
-  EXPECT_TRUE(f.player().isDodgingAnim);
+  EXPECT_TRUE(f.player().isDodgingAnim());
   f.t.engine.Step(down);
   f.t.engine.Step(move);  // cooldown still running
   EXPECT_EQ(f.Triggers("Dodge"), 1);
   f.Steps(24);
-  EXPECT_FALSE(f.player().isDodgingAnim);
+  EXPECT_FALSE(f.player().isDodgingAnim());
   f.Seconds(1);
   EXPECT_EQ(f.anim().CurrentStateName(), "Run");
 }
@@ -201,23 +210,25 @@ TEST(PlayerDamage, AHitBleedsAndHurtsAndTheLastOneKills) {
   RunFixture f;
   f.Start();
   auto& p = f.player();
-  p.health = 2;
+  p.RemoveHealth(1);  // 3 to 2
+  f.find("Player/Blood").GetChild(0)->SetParent(nullptr);  // set the first blood aside
+  const int pains = f.Plays("Pain0") + f.Plays("Pain1");
   p.RemoveHealth(1);
-  EXPECT_EQ(p.health, 1);
+  EXPECT_EQ(p.health(), 1);
   gl::Object& blood = f.find("Player/Blood");
   ASSERT_EQ(blood.ChildCount(), 1);
   EXPECT_EQ(blood.GetChild(0)->name(), "blood_right");
   EXPECT_LE(std::fabs(blood.GetChild(0)->localPosition().x), 0.08f);
   EXPECT_LE(std::fabs(blood.GetChild(0)->localPosition().y), 0.193f);
-  EXPECT_EQ(f.Plays("Pain0") + f.Plays("Pain1"), 1);
+  EXPECT_EQ(f.Plays("Pain0") + f.Plays("Pain1"), pains + 1);
   f.Steps(1);
   EXPECT_EQ(f.find("Canvas/Icon0").Get<gl::UiImage>()->picture.name, "full");
   EXPECT_EQ(f.find("Canvas/Icon1").Get<gl::UiImage>()->picture.name, "empty");
 
   p.RemoveHealth(-1);  // the killing blow
-  EXPECT_EQ(p.health, 0);
+  EXPECT_EQ(p.health(), 0);
   EXPECT_EQ(blood.ChildCount(), 1);
-  EXPECT_EQ(f.Plays("Pain0") + f.Plays("Pain1"), 1);
+  EXPECT_EQ(f.Plays("Pain0") + f.Plays("Pain1"), pains + 1);
   EXPECT_EQ(f.Plays("Cry0"), 1);
   EXPECT_EQ(f.Triggers("Death"), 1);
   EXPECT_TRUE(f.find("Canvas/DeathOverlay").activeSelf());  // the run screen heard of it
@@ -236,7 +247,7 @@ TEST(PlayerDamage, HitsAfterDeathLowerHealthButNeitherBleedNorCryNorDieAgain) {
   p.RemoveAllHealth();
   p.RemoveHealth(1);
   p.RemoveHealth(-1);
-  EXPECT_EQ(p.health, -2);
+  EXPECT_EQ(p.health(), -2);
   EXPECT_EQ(f.find("Player/Blood").ChildCount(), 0);
   EXPECT_EQ(f.Plays("Pain0") + f.Plays("Pain1"), 0);
   EXPECT_EQ(f.Plays("Cry0"), 1);
@@ -253,8 +264,8 @@ TEST(PlayerCountdowns, ShowTruncatedSecondsAndDoubleSpeedReadsOneMore) {
     RunFixture f;
     f.Start();
     const float dt = 1.0f / 60;
-    f.player().invulnerability = c.left + dt;
-    f.player().doubleSpeed = c.left + dt;
+    f.player().GrantInvulnerability(c.left + dt);
+    f.player().AddDoubleSpeed(c.left + dt);
     f.Steps(1);
     EXPECT_TRUE(f.find("Canvas/Drop0").activeSelf());
     EXPECT_TRUE(f.find("Canvas/Drop1").activeSelf());
@@ -269,7 +280,7 @@ TEST(PlayerCountdowns, ShowTruncatedSecondsAndDoubleSpeedReadsOneMore) {
 TEST(PlayerCountdowns, AreHiddenWhileThePlayerIsDead) {
   RunFixture f;
   f.Start();
-  f.player().invulnerability = 5;
+  f.player().GrantInvulnerability(5);
   f.Steps(1);
   f.player().RemoveAllHealth();
   f.Steps(1);
@@ -286,24 +297,21 @@ TEST(PlayerKeys, SpaceJumpsToJustShortOfTheFirstBoss) {
   EXPECT_EQ(static_cast<int>(f.player().object().Position().x / 3), 247);
 }
 
-TEST(PlayerInput, IsUnsubscribedWhenItsSceneGoes) {
-  const std::size_t bare = game::SwipeDetector::OnSwipe.HandlerCount();
-  {
-    RunFixture f;
-    f.Start();
-    EXPECT_EQ(game::SwipeDetector::OnSwipe.HandlerCount(), bare + 1);
-    f.s().LoadScene(0);  // reload the run scene
-    f.Steps(1);
-    EXPECT_EQ(game::SwipeDetector::OnSwipe.HandlerCount(), bare + 1);
-    EXPECT_EQ(game::SwipeDetector::OnClickLeft.HandlerCount(), game::SwipeDetector::OnSwipe.HandlerCount());
-    // A key after the reload reaches the new player only.
-    gl::InputFrame s;
-    s.keysDown.push_back(gl::Key::S);
-    f.t.engine.Step(s);
-    EXPECT_EQ(f.Triggers("Dodge"), 1);
-  }
-  EXPECT_EQ(game::SwipeDetector::OnSwipe.HandlerCount(), bare);
-  game::SwipeDetector::OnSwipe.Raise();  // nobody left to reach: harmless
+TEST(PlayerInput, HearsItsOwnScenesInputOnlyAndAReloadStartsAfresh) {
+  RunFixture f;
+  f.Start();
+  auto& input = *f.s().FindByName("Input")->Get<game::SwipeDetector>();
+  EXPECT_EQ(input.OnSwipe.HandlerCount(), 1);
+  EXPECT_EQ(input.OnClickLeft.HandlerCount(), 1);
+  f.s().LoadScene(0);  // reload the run scene
+  f.Steps(1);
+  auto& fresh = *f.s().FindByName("Input")->Get<game::SwipeDetector>();
+  EXPECT_EQ(fresh.OnSwipe.HandlerCount(), 1);
+  // A key after the reload reaches the new player, once.
+  gl::InputFrame s;
+  s.keysDown.push_back(gl::Key::S);
+  f.t.engine.Step(s);
+  EXPECT_EQ(f.Triggers("Dodge"), 1);
 }
 
 }  // namespace

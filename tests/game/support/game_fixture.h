@@ -8,7 +8,6 @@
 #include "game/player/player_manager.h"
 #include "game/registry.h"
 #include "game/state/progress.h"
-#include "game/ui/global.h"
 #include "game/ui/ui_manager.h"
 #include "game/world/big_monster_manager.h"
 #include "support/run_fixture.h"
@@ -16,10 +15,7 @@
 namespace testing_support {
 
 struct GameFixture {
-  explicit GameFixture(std::uint64_t seed = 7) : t(seed, &GameRegistry(), game::BuildScenes()) {
-    game::Global::_isFirstDeath = false;
-  }
-  ~GameFixture() { game::Global::_isFirstDeath = false; }
+  explicit GameFixture(std::uint64_t seed = 7) : t(seed, &GameRegistry(), game::BuildScenes()) {}
 
   // A run on a chosen map and character, after its first step (the set-up).
   void StartRun(int map = game::kMansion, int character = game::kDetective) {
@@ -31,11 +27,18 @@ struct GameFixture {
     if (!error.empty()) throw std::runtime_error(error);
     t.Steps(1);
   }
-  // The player stops for good: no speed, no acceleration.
+  // The player stops for good, as a hold that never lets go does.
   void StandStill() {
-    player().currentSpeed = 0;
-    player().startingSpeed = 0;
-    player().speedMultiplier = 0;
+    player().StopPlayer();
+    Steps(1);
+  }
+  // The next advert is loaded and watched to the end: its continue is granted.
+  void AdvertWillComplete() {
+    gl::AdAnswer done;
+    done.kind = gl::AdAnswer::Kind::ShowCompleted;
+    done.adUnitId = "Rewarded_Android";
+    done.completion = gl::AdAnswer::Completion::Completed;
+    t.ads.Script(gl::ScriptedAds::Request::Show, {done});
   }
   void Steps(int n, gl::InputFrame input = {}) { t.Steps(n, std::move(input)); }
   void Seconds(double s) { t.Steps(static_cast<int>(s * 60 + 0.5)); }

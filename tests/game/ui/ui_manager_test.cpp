@@ -22,7 +22,7 @@ TEST(RunScreen, DistanceIsWholeMetresTruncatedTowardZero) {
     gl::Vec3 at = g.player().object().Position();
     g.player().object().SetPosition({c.x, at.y, at.z});
     g.Steps(1);
-    EXPECT_EQ(g.ui().currentDistance, c.metres) << "x=" << c.x;
+    EXPECT_EQ(g.ui().currentDistance(), c.metres) << "x=" << c.x;
     EXPECT_EQ(g.text("Canvas/Distance"), std::to_string(c.metres) + " m") << "x=" << c.x;
   }
 }
@@ -35,7 +35,7 @@ TEST(RunScreen, TheBestDistanceIsStoredTheFrameItIsBeatenAndSurvivesAQuitMidRun)
   EXPECT_EQ(g.progress().BestDistance(), 20) << "not beaten yet";
   EXPECT_EQ(g.text("Canvas/Best"), "BEST: 20");
   g.Seconds(10);
-  const int now = g.ui().currentDistance;
+  const int now = g.ui().currentDistance();
   ASSERT_GT(now, 20);
   // The app goes away mid-run: what was shown is what the store holds.
   g.progress().SetShouldOpenShop(true);
@@ -61,15 +61,15 @@ TEST(RunScreen, TheMoneyBonusPaysWholeCoinsAndCarriesTheRest) {
   for (auto& c : cases) {
     GameFixture g;
     g.StartRun();
-    g.ui().Percent50Money = c.half;
-    g.ui().Percent25Money = c.quarter;
+    if (c.half) g.ui().AddMoneyBonus(50);
+    if (c.quarter) g.ui().AddMoneyBonus(25);
     int base = 0;
     for (std::size_t i = 0; i < c.pickups.size(); ++i) {
       g.ui().AddCoins(c.pickups[i]);
       base += c.pickups[i];
-      EXPECT_EQ(g.ui().coins, c.coinsAfterEach[i]) << "pick-up " << i << " half=" << c.half << " quarter=" << c.quarter;
+      EXPECT_EQ(g.ui().coins(), c.coinsAfterEach[i]) << "pick-up " << i << " half=" << c.half << " quarter=" << c.quarter;
     }
-    EXPECT_FLOAT_EQ(g.ui().exceedMoney, c.carry);
+    EXPECT_FLOAT_EQ(g.ui().exceedMoney(), c.carry);
     // The bank grows by the base amounts only; the counter shows the run's coins.
     EXPECT_EQ(g.progress().Coins(), base);
     g.Steps(1);
@@ -87,8 +87,7 @@ TEST(RunScreen, TheMonsterMarkerShowsTheGapAndStopsAtTheBarsEnd) {
     g.StartRun();
     g.StandStill();
     g.monster().object().SetPosition(g.player().object().Position() - gl::Vec3{c.gap, 0, 0});
-    g.monster().currentSpeed = 0;
-    g.Steps(1);
+    g.Steps(1);  // the run screen reads the gap before the monster moves
     EXPECT_NEAR(g.find("Canvas/DistanceBar/MonsterMarker").localPosition().x, c.markerX, 0.5f) << "gap " << c.gap;
   }
 }
@@ -133,7 +132,16 @@ TEST(RunScreen, TheDeathScreenWaitsThenShowsTheRunsFigures) {
     g.StartRun();
     g.Seconds(5);
     g.ui().AddCoins(10);
-    game::Global::_isFirstDeath = firstDeath;
+    if (firstDeath) {  // the run was continued once already: die, watch the advert, go on
+      g.AdvertWillComplete();
+      g.player().RemoveAllHealth();
+      g.Seconds(3);
+      g.find("Canvas/WinMenuAds/Panel/Continue").Get<gl::UiButton>()->Click();
+      ASSERT_TRUE(g.ui().runContinued());
+      ASSERT_EQ(g.player().health(), g.player().startingHealth());
+      EXPECT_FALSE(g.shown("Canvas/WinMenuAds"));
+      g.Seconds(1);
+    }
     g.player().RemoveAllHealth();
     g.Steps(1);
     EXPECT_TRUE(g.shown("Canvas/DeathOverlay"));
@@ -144,7 +152,7 @@ TEST(RunScreen, TheDeathScreenWaitsThenShowsTheRunsFigures) {
     const std::string other = firstDeath ? "Canvas/WinMenuAds" : "Canvas/WinMenu";
     EXPECT_TRUE(g.shown(menu));
     EXPECT_FALSE(g.shown(other));
-    EXPECT_EQ(g.text(menu + "/Panel/DeathDistance"), std::to_string(g.ui().currentDistance) + " m");
+    EXPECT_EQ(g.text(menu + "/Panel/DeathDistance"), std::to_string(g.ui().currentDistance()) + " m");
     EXPECT_EQ(g.text(menu + "/Panel/DeathCoins"), "10");
   }
 }
@@ -195,7 +203,11 @@ TEST(RunScreen, RestartAndBackToMenuLeaveTheRun) {
     GameFixture g(11);
     g.StartRun(game::kCaves);
     g.Seconds(2);
-    game::Global::_isFirstDeath = true;
+    g.AdvertWillComplete();
+    g.player().RemoveAllHealth();
+    g.Seconds(3);
+    g.find("Canvas/WinMenuAds/Panel/Continue").Get<gl::UiButton>()->Click();
+    g.Seconds(1);
     g.player().RemoveAllHealth();
     g.Seconds(3);
     ASSERT_TRUE(g.shown("Canvas/WinMenu"));
@@ -204,11 +216,11 @@ TEST(RunScreen, RestartAndBackToMenuLeaveTheRun) {
     g.Steps(1);
     EXPECT_EQ(g.s().buildIndex(), c.scene) << c.button;
     EXPECT_EQ(g.s().TimeScale(), 1) << c.button;
-    EXPECT_FALSE(game::Global::_isFirstDeath) << c.button;
     EXPECT_EQ(g.t.store.GetInt(game::keys::kShouldOpenShop), c.shopFlag) << c.button;
     if (c.scene == 1) {
       g.Steps(1);
-      EXPECT_EQ(g.player().health, g.player().startingHealth) << "a fresh run";
+      EXPECT_EQ(g.player().health(), g.player().startingHealth()) << "a fresh run";
+      EXPECT_FALSE(g.ui().runContinued()) << "a fresh run may be continued again";
     }
   }
 }
@@ -230,7 +242,7 @@ TEST(RunScreen, TheMusicFadesToTheBossTrackAndBack) {
   g.StartRun();
   g.Seconds(5);
   auto& ui = g.ui();
-  gl::AudioSource* run = ui.musics[static_cast<std::size_t>(ui.currMusic)].get();
+  gl::AudioSource* run = ui.musics[static_cast<std::size_t>(ui.currMusic())].get();
   EXPECT_NEAR(run->volume, ui.music_volume, 0.01f);
   EXPECT_NEAR(ui.boss_music->volume, 0, 0.01f);
   ui.SwapMusic();

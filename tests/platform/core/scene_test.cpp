@@ -25,7 +25,7 @@ class Probe : public gl::Behaviour {
   }
   void OnDeactivated() override { Log("deactivated"); }
   void OnDestroyed() override { Log("destroyed"); }
-  void OnContactBegin(gl::Object& other) override { Log("contact " + other.name()); }
+  void OnContactBegin(const gl::Contact& c) override { Log("contact " + c.other.name()); }
   void Log(const std::string& what) { journal.push_back(object().name() + " " + what); }
 
   gl::TimedTask Counter(int* count, double every) {
