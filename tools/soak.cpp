@@ -1,0 +1,188 @@
+// A soak: one seeded bot run of many hours of game time in a single engine,
+// built the way the game builds itself (the shipped scenes, a real progress
+// store in a folder of its own), sampled every game minute: the objects in the
+// scene, the resident memory, and the wall time of every step.
+//
+// The rule that is easy to break: it must stay ONE run. Successive shorter
+// processes would start from a fresh heap and a fresh scene each time and hide
+// exactly the slow growth this is here to find.
+//
+//   soak [--hours H] [--seed N] [--assets DIR] [--csv FILE]
+// The last line sums it up; it exits 0 when the goal is met (flat objects and
+// memory, no step over the 16.7 ms frame), 3 when it is missed, 1 on an error.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "game/bot/bot.h"
+#include "game/registry.h"
+#include "platform/core/assets.h"
+#include "platform/engine/engine.h"
+#include "platform/store/sqlite_store.h"
+
+namespace {
+
+constexpr std::uint64_t kStepsPerMinute = 60 * 60;
+constexpr double kFrameMs = 1000.0 / 60.0;
+// Past minute ten the scene has seen a run, a death and a restart; growth is measured from there.
+constexpr std::uint64_t kBaselineMinute = 10;
+
+class CountingLog : public gl::DebugLog {
+ public:
+  void Line(std::string_view text) override {
+    if (lines++ < 5) std::cerr << "soak: log: " << text << "\n";
+  }
+  long lines = 0;
+};
+
+long ResidentKb() {
+  std::ifstream statm("/proc/self/statm");
+  long size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+[[noreturn]] void Bad(const std::string& message) {
+  std::cerr << "soak: " << message << "\nusage: soak [--hours H] [--seed N] [--assets DIR] [--csv FILE]\n";
+  std::exit(1);
+}
+
+struct Sample {
+  std::uint64_t minute;
+  std::size_t objects;
+  long rssKb;
+  double slowestMs;  // of the minute
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  double hours = 6;
+  std::uint64_t seed = 7;
+  std::string assets = GRAVELOCK_ASSETS, csv;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    const char* next = i + 1 < argc ? argv[++i] : nullptr;
+    if (!next) Bad(a + " needs a value");
+    char* end = nullptr;
+    if (a == "--hours") {
+      hours = std::strtod(next, &end);
+      if (end == next || *end || !(hours > 0)) Bad("--hours needs a number of hours above 0, got \"" + std::string(next) + "\"");
+    } else if (a == "--seed") {
+      seed = std::strtoull(next, &end, 10);
+      if (end == next || *end || next[0] == '-') Bad("--seed needs a whole number, got \"" + std::string(next) + "\"");
+    } else if (a == "--assets") {
+      assets = next;
+    } else if (a == "--csv") {
+      csv = next;
+    } else {
+      Bad("unknown flag \"" + a + "\"");
+    }
+  }
+  const auto minutes = static_cast<std::uint64_t>(hours * 60 + 0.5);
+  if (minutes <= kBaselineMinute) Bad("--hours must give more than ten game minutes");
+  std::ofstream table;
+  if (!csv.empty()) {
+    table.open(csv, std::ios::trunc);
+    if (!table) Bad(csv + ": cannot write the sample table");
+    table << "minute,objects,rss_kb,slowest_step_ms\n";
+  }
+
+  // The store lives in a folder made for this run and removed after it.
+  char folder[] = "/tmp/gravelock-soak-XXXXXX";
+  if (!::mkdtemp(folder)) Bad("cannot make a folder for the progress store");
+  int rc = 1;
+  {
+    gl::SqliteStoreOptions storeOptions;
+    storeOptions.path = std::filesystem::path(folder) / "progress.db";
+    storeOptions.report = [](const std::string& line) { std::cerr << "soak: store: " << line << "\n"; };
+    gl::SqliteStore store(storeOptions);
+
+    gl::TypeRegistry registry;
+    game::RegisterBehaviours(registry);
+    CountingLog log;
+    gl::RecordingUrlOpener noUrls;
+    gl::Services services;
+    services.store = &store;
+    services.log = &log;
+    services.url = &noUrls;
+    gl::EngineOptions options;
+    options.assets = assets;
+    options.buildScenes = game::BuildScenes();
+    options.seed = seed;
+    gl::Engine engine(registry, services, options);
+    game::Bot bot(seed);
+
+    try {
+      if (std::string error = engine.LoadScene(0); !error.empty()) throw gl::DataError(error);
+      std::vector<Sample> samples;
+      double slowestMs = 0, minuteSlowest = 0;
+      std::uint64_t slowestStep = 0, overBudget = 0, step = 0;
+      std::size_t peakObjects = 0;
+      const auto started = std::chrono::steady_clock::now();
+      for (std::uint64_t minute = 1; minute <= minutes; ++minute) {
+        minuteSlowest = 0;
+        for (std::uint64_t i = 0; i < kStepsPerMinute; ++i) {
+          ++step;
+          const auto t0 = std::chrono::steady_clock::now();
+          engine.Step(bot.Next(engine, step));
+          const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+          minuteSlowest = std::max(minuteSlowest, ms);
+          if (ms > slowestMs) slowestMs = ms, slowestStep = step;
+          if (ms > kFrameMs) {
+            ++overBudget;
+            std::cerr << "soak: step " << step << " (game minute " << minute << ") took " << ms << " ms\n";
+          }
+          peakObjects = std::max(peakObjects, engine.scene().ObjectCount());
+        }
+        samples.push_back({minute, engine.scene().ObjectCount(), ResidentKb(), minuteSlowest});
+        if (table) table << minute << ',' << samples.back().objects << ',' << samples.back().rssKb << ',' << minuteSlowest << '\n';
+        if (minute % 60 == 0)
+          std::cerr << "soak: game hour " << minute / 60 << ": objects=" << samples.back().objects
+                    << " rss_kb=" << samples.back().rssKb << "\n";
+      }
+      const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      const Sample& base = samples[kBaselineMinute - 1];
+      const Sample& last = samples.back();
+      // Objects rise and fall with rounds and bosses; what must not happen is the
+      // level after ten minutes creeping up. Compare the highest count of the first
+      // ten sampled minutes after the baseline with the highest of the last ten.
+      std::size_t earlyHigh = 0, lateHigh = 0;
+      long rssHigh = 0;
+      for (const Sample& s : samples) {
+        if (s.minute >= kBaselineMinute && s.minute < kBaselineMinute + 10) earlyHigh = std::max(earlyHigh, s.objects);
+        if (s.minute + 10 > minutes) lateHigh = std::max(lateHigh, s.objects);
+        if (s.minute >= kBaselineMinute) rssHigh = std::max(rssHigh, s.rssKb);
+      }
+      const long rssGrowth = last.rssKb - base.rssKb;
+      const bool flat = lateHigh <= earlyHigh + earlyHigh / 10 && rssGrowth * 20 <= base.rssKb;
+      const bool met = flat && overBudget == 0;
+      std::string fields = game::SummaryFields(engine.scene());
+      std::printf(
+          "soak: game_hours=%.2f steps=%llu wall_s=%.0f objects_min10=%zu objects_end=%zu objects_growth=%lld "
+          "objects_peak=%zu objects_high_early=%zu objects_high_late=%zu rss_min10_kb=%ld rss_end_kb=%ld "
+          "rss_growth_kb=%ld rss_high_kb=%ld slowest_step_ms=%.3f slowest_step=%llu steps_over_16.7ms=%llu "
+          "log_lines=%ld store=%s %s %s hash=%016llx goal=%s\n",
+          static_cast<double>(minutes) / 60, static_cast<unsigned long long>(step), wall, base.objects, last.objects,
+          static_cast<long long>(last.objects) - static_cast<long long>(base.objects), peakObjects, earlyHigh,
+          lateHigh, base.rssKb, last.rssKb, rssGrowth, rssHigh, slowestMs, static_cast<unsigned long long>(slowestStep),
+          static_cast<unsigned long long>(overBudget), log.lines, store.Status().c_str(), fields.c_str(),
+          bot.SummaryFields().c_str(), static_cast<unsigned long long>(engine.StateHash()), met ? "met" : "missed");
+      rc = met ? 0 : 3;
+    } catch (const gl::DataError& e) {
+      std::cerr << "soak: " << e.what() << "\n";
+    }
+    store.Close();
+  }
+  std::filesystem::remove_all(folder);
+  return rc;
+}
