@@ -54,13 +54,16 @@ struct Codec;
 namespace codec_detail {
 [[noreturn]] void Fail(const std::string& message);
 std::string TypeName(const Json& j);
+// A document's number as a float or int: not NaN or infinite, and within the
+// type's range, else DataError (a cast of an out-of-range value is undefined).
+float ReadFloat(const Json& j);
+int ReadInt(const Json& j);
 }  // namespace codec_detail
 
 template <>
 struct Codec<int> {
   static MemberSetter<int> Parse(const Json& j, FieldContext&) {
-    if (!j.is_number_integer()) codec_detail::Fail("expected a whole number, got " + codec_detail::TypeName(j));
-    int v = j.get<int>();
+    int v = codec_detail::ReadInt(j);
     return [v](int& m, Object* const*) { m = v; };
   }
   static void Hash(const int& m, StateHasher& h) { h.Add(m); }
@@ -70,8 +73,7 @@ struct Codec<int> {
 template <>
 struct Codec<float> {
   static MemberSetter<float> Parse(const Json& j, FieldContext&) {
-    if (!j.is_number()) codec_detail::Fail("expected a number, got " + codec_detail::TypeName(j));
-    float v = j.get<float>();
+    float v = codec_detail::ReadFloat(j);
     return [v](float& m, Object* const*) { m = v; };
   }
   static void Hash(const float& m, StateHasher& h) { h.Add(m); }
@@ -189,6 +191,9 @@ template <class E>
 struct Codec<std::vector<E>> {
   static MemberSetter<std::vector<E>> Parse(const Json& j, FieldContext& ctx) {
     if (!j.is_array()) codec_detail::Fail("expected a list, got " + codec_detail::TypeName(j));
+    if (j.size() > limits::kListEntries)
+      codec_detail::Fail("a list of " + std::to_string(j.size()) + " entries; at most " +
+                         std::to_string(limits::kListEntries) + " are allowed");
     std::vector<MemberSetter<E>> items;
     items.reserve(j.size());
     for (std::size_t i = 0; i < j.size(); ++i) {

@@ -1,6 +1,8 @@
 // Scene documents: what a good one builds, and the one message each bad one gives.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/anim/animation.h"
 #include "support/test_engine.h"
 
@@ -38,6 +40,9 @@ const gl::TypeRegistry& Registry() {
   }();
   return r;
 }
+
+// A file of the asset folder as messages show it: the folder as the engine was given it.
+std::string Shown(const std::string& rel) { return (std::filesystem::path(GRAVELOCK_ASSETS) / rel).string(); }
 
 struct LoaderTest : ::testing::Test {
   TestEngine t{7, &Registry()};
@@ -92,28 +97,28 @@ struct BadCase {
 TEST_F(LoaderTest, EachBadDocumentStopsWithOneMessageNamingFileObjectAndField) {
   const std::string ok = R"("effects": ["spark", "spark"])";
   const BadCase cases[] = {
-      {"broken JSON", R"({"objects": [)", "assets/scenes/a.json: broken JSON: parse error at line 1, column 14: syntax error while parsing value - "
+      {"broken JSON", R"({"objects": [)", Shown("scenes/a.json") + ": broken JSON: parse error at line 1, column 14: syntax error while parsing value - "
        "unexpected end of input; expected '[', '{', or a literal"},
       {"unknown behaviour", R"({"objects": [{"name": "P", "behaviours": [{"type": "Nope"}]}]})",
-       "assets/scenes/a.json: object \"P\": unknown behaviour \"Nope\""},
+       Shown("scenes/a.json") + ": object \"P\": unknown behaviour \"Nope\""},
       {"unknown field", R"({"objects": [{"name": "P", "behaviours": [{"type": "Holder", "countt": 1, )" + ok + "}]}]}",
-       "assets/scenes/a.json: object \"P\" > Holder: no field \"countt\""},
+       Shown("scenes/a.json") + ": object \"P\" > Holder: no field \"countt\""},
       {"wrong type", R"({"objects": [{"name": "P", "behaviours": [{"type": "Holder", "count": "3", )" + ok + "}]}]}",
-       "assets/scenes/a.json: object \"P\" > Holder.count: expected a whole number, got text"},
+       Shown("scenes/a.json") + ": object \"P\" > Holder.count: expected a whole number, got text"},
       {"list too short", R"({"objects": [{"name": "P", "children": [{"name": "Q", "behaviours": [{"type": "Holder", "effects": ["spark"]}]}]}]})",
-       "assets/scenes/a.json: object \"P/Q\" > Holder.effects: needs 2 entries, has 1"},
+       Shown("scenes/a.json") + ": object \"P/Q\" > Holder.effects: needs 2 entries, has 1"},
       {"list missing", R"({"objects": [{"name": "P", "behaviours": [{"type": "Holder"}]}]})",
-       "assets/scenes/a.json: object \"P\" > Holder.effects: needs 2 entries, has 0"},
+       Shown("scenes/a.json") + ": object \"P\" > Holder.effects: needs 2 entries, has 0"},
       {"reference to nothing", R"({"objects": [{"name": "P", "behaviours": [{"type": "Holder", "target": "Ghost", )" + ok + "}]}]}",
-       "assets/scenes/a.json: object \"P\" > Holder.target: no object \"Ghost\" in this document"},
+       Shown("scenes/a.json") + ": object \"P\" > Holder.target: no object \"Ghost\" in this document"},
       {"reference to the wrong kind", R"({"objects": [{"name": "P", "behaviours": [{"type": "Holder", "partner": "Q", )" + ok + R"(}]}, {"name": "Q"}]})",
-       "assets/scenes/a.json: object \"P\" > Holder.partner: object \"Q\" has no behaviour of the kind this field needs"},
+       Shown("scenes/a.json") + ": object \"P\" > Holder.partner: object \"Q\" has no behaviour of the kind this field needs"},
       {"missing template", R"({"objects": [{"name": "P", "behaviours": [{"type": "Holder", "effects": ["spark", "ember"]}]}]})",
-       "assets/scenes/a.json: object \"P\" > Holder.effects: entry 1: assets/templates/ember.json: cannot read the file (missing or not readable)"},
-      {"bad vector", R"({"objects": [{"name": "P", "position": [1]}]})", "assets/scenes/a.json: object \"P\": position: expected [x, y] or [x, y, z]"},
-      {"unknown key", R"({"objects": [{"name": "P", "colour": 1}]})", "assets/scenes/a.json: object #0: unknown key \"colour\""},
+       Shown("scenes/a.json") + ": object \"P\" > Holder.effects: entry 1: " + Shown("templates/ember.json") + ": cannot read the file (missing or not readable)"},
+      {"bad vector", R"({"objects": [{"name": "P", "position": [1]}]})", Shown("scenes/a.json") + ": object \"P\": position: expected [x, y] or [x, y, z]"},
+      {"unknown key", R"({"objects": [{"name": "P", "colour": 1}]})", Shown("scenes/a.json") + ": object #0: unknown key \"colour\""},
       {"template path escape", R"({"objects": [{"template": "../secrets"}]})",
-       "assets/scenes/a.json: object #0: template \"../secrets\": \"../secrets\" is not a valid template name"},
+       Shown("scenes/a.json") + ": object #0: template \"../secrets\": \"../secrets\" is not a valid template name: \"..\" would leave the asset folder"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -130,7 +135,7 @@ TEST_F(LoaderTest, ABadDocumentLeavesTheRunningSceneAsItWas) {
 }
 
 TEST_F(LoaderTest, AMissingSceneFileIsNamed) {
-  EXPECT_EQ(t.engine.LoadScene(1), "assets/scenes/b.json: cannot read the file (missing or not readable)");
+  EXPECT_EQ(t.engine.LoadScene(1), Shown("scenes/b.json") + ": cannot read the file (missing or not readable)");
   EXPECT_EQ(t.engine.LoadScene(7), "no scene with build index 7");
 }
 
@@ -174,7 +179,7 @@ TEST_F(LoaderTest, BadAnimationDocumentsAreNamed) {
   t.engine.assets().AddDocument("animations/bad.json",
                                 R"({"states": [{"name": "A", "length": 1, "events": [{"time": 2, "call": "X"}]}]})");
   EXPECT_EQ(Load(R"({"objects": [{"name": "P", "behaviours": [{"type": "Animator", "controller": "bad"}]}]})"),
-            "assets/scenes/a.json: object \"P\" > Animator.controller: assets/animations/bad.json: state \"A\".events[0].time: "
+            Shown("scenes/a.json") + ": object \"P\" > Animator.controller: " + Shown("animations/bad.json") + ": state \"A\".events[0].time: "
             "must lie within the clip's length");
 }
 
