@@ -1,4 +1,6 @@
 // The player's progress: 32-bit integers under text keys. A missing key reads 0.
+// A store says in one short word where the progress goes, so a run's summary
+// can tell a tester when what it shows will not be there next launch.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,10 @@ class ProgressStore {
   virtual ~ProgressStore() = default;
   virtual std::int32_t GetInt(std::string_view key) = 0;
   virtual void SetInt(std::string_view key, std::int32_t value) = 0;
+  // "ok" (kept on disk), "memory" (kept for this session only), "readonly"
+  // (read from disk, this session's writes are not kept) or
+  // "failed-writes=N" (kept on disk, but N writes did not land when made).
+  virtual std::string Status() const = 0;
 };
 
 // Keeps everything in memory; for tests and for a store that could not be opened.
@@ -23,6 +29,7 @@ class MemoryStore : public ProgressStore {
     return it == values_.end() ? 0 : it->second;
   }
   void SetInt(std::string_view key, std::int32_t value) override { values_[std::string(key)] = value; }
+  std::string Status() const override { return "memory"; }
   const std::map<std::string, std::int32_t, std::less<>>& values() const { return values_; }
 
  private:

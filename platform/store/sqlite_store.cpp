@@ -1,23 +1,42 @@
+// The progress store on SQLite; its rules are listed at the top of sqlite_store.h.
+// The easy one to break: only a file that opens and reads as something other
+// than our store is damaged. A disk that fails (full, read-only, no permission,
+// locked) says nothing about the file, so the file is kept as it is.
 #include "platform/store/sqlite_store.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <iostream>
+#include <vector>
 
 namespace gl {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS progress(key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID";
+constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
 
 bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+// What the file says about itself, against what the disk or the system says.
+bool IsDamage(int rc) {
+  rc &= 0xff;
+  return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB || rc == SQLITE_FORMAT;
+}
 
 std::string Stamp() {
   std::time_t now = std::time(nullptr);
@@ -28,7 +47,227 @@ std::string Stamp() {
   return buf;
 }
 
+std::string Column(sqlite3_stmt* st, int col) {
+  const unsigned char* p = sqlite3_column_text(st, col);
+  return p ? std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(sqlite3_column_bytes(st, col))) : "";
+}
+
+bool SameWord(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+// Whether a CREATE statement uses the keyword, outside quotes and comments.
+bool HasKeyword(const std::string& sql, std::string_view word) {
+  for (std::size_t i = 0; i < sql.size();) {
+    const char c = sql[i];
+    if (c == '\'' || c == '"' || c == '`' || c == '[') {
+      const char close = c == '[' ? ']' : c;
+      std::size_t end = sql.find(close, i + 1);
+      i = end == std::string::npos ? sql.size() : end + 1;
+    } else if (sql.compare(i, 2, "--") == 0) {
+      std::size_t end = sql.find('\n', i);
+      i = end == std::string::npos ? sql.size() : end + 1;
+    } else if (sql.compare(i, 2, "/*") == 0) {
+      std::size_t end = sql.find("*/", i + 2);
+      i = end == std::string::npos ? sql.size() : end + 2;
+    } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+      std::size_t end = i;
+      while (end < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[end])) || sql[end] == '_' || sql[end] == '$')) ++end;
+      if (SameWord(std::string_view(sql).substr(i, end - i), word)) return true;
+      i = end;
+    } else {
+      ++i;
+    }
+  }
+  return false;
+}
+
+std::string Join(const std::vector<std::string>& parts, const char* between) {
+  std::string out;
+  for (const auto& p : parts) {
+    if (!out.empty()) out += between;
+    out += p;
+  }
+  return out;
+}
+
+fs::path WithSuffix(const fs::path& p, const char* suffix) {
+  fs::path out = p;
+  out += suffix;
+  return out;
+}
+
+bool Present(const fs::path& p) {
+  struct stat st {};
+  return ::lstat(p.c_str(), &st) == 0;
+}
+
+off_t SizeOf(const fs::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 ? st.st_size : -1;
+}
+
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISFIFO(mode)) return "a fifo";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+std::uint32_t BigEndian32(const unsigned char* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
+}
+
+// The first bytes of the file and its size, read without SQLite.
+struct Head {
+  int error = 0;  // errno of a failed open or read
+  std::size_t got = 0;
+  unsigned char bytes[100] = {};
+  off_t size = 0;
+  bool IsSqlite() const { return got >= sizeof kMagic && std::memcmp(bytes, kMagic, sizeof kMagic) == 0; }
+};
+
+Head ReadHead(const fs::path& file) {
+  Head h;
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    h.error = errno;
+    return h;
+  }
+  struct stat st {};
+  ::fstat(fd, &st);
+  h.size = st.st_size;
+  ssize_t n = ::pread(fd, h.bytes, sizeof h.bytes, 0);
+  if (n < 0) h.error = errno;
+  else h.got = static_cast<std::size_t>(n);
+  ::close(fd);
+  return h;
+}
+
+// A whole store is a whole number of pages, at least as many as its header
+// counts. A cut-short file can still pass SQLite's integrity check, with the
+// last key's value read from the missing bytes as zeros. While the log holds
+// frames the file may lag behind its header, so only the page size is checked.
+std::string CheckSize(const Head& h, bool logHasFrames) {
+  if (h.got < sizeof h.bytes) return "cut short: " + std::to_string(h.size) + " bytes, less than a database header";
+  std::uint32_t pageSize = (std::uint32_t{h.bytes[16]} << 8) | h.bytes[17];
+  if (pageSize == 1) pageSize = 65536;
+  if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+    return "its header gives a page size of " + std::to_string(pageSize);
+  const auto size = static_cast<std::uint64_t>(h.size);
+  if (size % pageSize != 0)
+    return "cut short or padded: " + std::to_string(size) + " bytes is not a whole number of " + std::to_string(pageSize) +
+           "-byte pages";
+  const std::uint32_t pages = BigEndian32(h.bytes + 28);
+  const bool countValid = pages != 0 && BigEndian32(h.bytes + 24) == BigEndian32(h.bytes + 92);
+  if (!logHasFrames && countValid && size < std::uint64_t{pages} * pageSize)
+    return "cut short: its header counts " + std::to_string(pages) + " pages but it holds " + std::to_string(size / pageSize);
+  return "";
+}
+
+// Empty when the file's only table is ours, exactly; else what differs.
+// `others` gets the names of tables that are not "progress".
+int CheckSchema(sqlite3* db, std::vector<std::string>& others, std::vector<std::string>& differs) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_schema", -1, &st, nullptr);
+  bool found = false;
+  std::string sql;
+  if (rc == SQLITE_OK)
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    const std::string type = Column(st, 0), name = Column(st, 1);
+    if (type == "table" && name == "progress") {
+      found = true;
+      sql = Column(st, 2);
+    } else if (type == "table") {
+      others.push_back(name);
+    } else {
+      differs.push_back("it also holds " + type + " " + name);
+    }
+  }
+  sqlite3_finalize(st);
+  if (rc != SQLITE_DONE) return sqlite3_extended_errcode(db);
+  if (!others.empty()) return SQLITE_OK;
+  if (!found) {
+    differs.insert(differs.begin(), "it holds no progress table");
+    return SQLITE_OK;
+  }
+
+  auto rows = [&](const char* pragma, auto&& each) {
+    sqlite3_stmt* q = nullptr;
+    int r = sqlite3_prepare_v2(db, pragma, -1, &q, nullptr);
+    if (r == SQLITE_OK)
+      while ((r = sqlite3_step(q)) == SQLITE_ROW) each(q);
+    sqlite3_finalize(q);
+    return r == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(db);
+  };
+  std::string pkIndex;
+  rc = rows("PRAGMA table_list(progress)", [&](sqlite3_stmt* q) {
+    if (Column(q, 0) != "main") return;
+    if (sqlite3_column_int(q, 4) != 1) differs.push_back("it is not WITHOUT ROWID");
+    if (sqlite3_column_int(q, 5) != 0) differs.push_back("it is STRICT");
+  });
+  if (rc != SQLITE_OK) return rc;
+  struct Want {
+    const char* name;
+    const char* type;
+    int pk;
+  };
+  const Want want[] = {{"key", "TEXT", 1}, {"value", "INTEGER", 0}};
+  int columns = 0;
+  rc = rows("PRAGMA table_xinfo(progress)", [&](sqlite3_stmt* q) {
+    const int n = columns++;
+    const std::string name = Column(q, 1), type = Column(q, 2);
+    if (n >= 2) {
+      differs.push_back("it has an extra column " + name);
+      return;
+    }
+    const Want& w = want[n];
+    if (!SameWord(name, w.name)) differs.push_back("column " + std::to_string(n + 1) + " is " + name + ", not " + w.name);
+    if (!SameWord(type, w.type)) differs.push_back("column " + name + " is " + (type.empty() ? "untyped" : type) + ", not " + w.type);
+    if (n == 1 && sqlite3_column_int(q, 3) != 1) differs.push_back("column value is not NOT NULL");
+    if (sqlite3_column_type(q, 4) != SQLITE_NULL) differs.push_back("column " + name + " has a default");
+    if (sqlite3_column_int(q, 5) != w.pk)
+      differs.push_back(w.pk ? "column " + name + " is not the primary key" : "column " + name + " is part of the primary key");
+    if (sqlite3_column_int(q, 6) != 0) differs.push_back("column " + name + " is generated or hidden");
+  });
+  if (rc != SQLITE_OK) return rc;
+  if (columns < 2) differs.push_back("it has " + std::to_string(columns) + " column(s), not key and value");
+  rc = rows("PRAGMA index_list(progress)", [&](sqlite3_stmt* q) {
+    const std::string origin = Column(q, 3);
+    if (origin == "pk") pkIndex = Column(q, 1);
+    else if (origin == "u") differs.push_back("it has a UNIQUE constraint");
+  });
+  if (rc != SQLITE_OK) return rc;
+  if (!pkIndex.empty()) {
+    const std::string pragma = "PRAGMA index_xinfo(\"" + pkIndex + "\")";
+    rc = rows(pragma.c_str(), [&](sqlite3_stmt* q) {
+      if (sqlite3_column_int(q, 5) == 1 && Column(q, 4) != "BINARY") differs.push_back("its key collates " + Column(q, 4));
+    });
+    if (rc != SQLITE_OK) return rc;
+  }
+  rc = rows("PRAGMA foreign_key_list(progress)", [&](sqlite3_stmt*) { differs.push_back("it references another table"); });
+  if (rc != SQLITE_OK) return rc;
+  if (HasKeyword(sql, "CHECK")) differs.push_back("it has a CHECK constraint");
+  if (HasKeyword(sql, "COLLATE") && std::none_of(differs.begin(), differs.end(), [](const std::string& d) {
+        return d.find("collates") != std::string::npos;
+      }))
+    differs.push_back("it has a COLLATE clause");
+  return SQLITE_OK;
+}
+
 }  // namespace
+
+// What a look at an existing file found.
+struct SqliteStore::Verdict {
+  enum Kind { kSound, kNotOurs, kDamaged, kTrouble } kind = kSound;
+  std::string why;
+  Values values;
+  bool readOnly = false;  // SQLite could only open it for reading
+};
 
 std::filesystem::path SqliteStore::DefaultPath() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "gravelock" / "progress.db";
@@ -39,127 +278,258 @@ std::filesystem::path SqliteStore::DefaultPath() {
 
 SqliteStore::SqliteStore(SqliteStoreOptions options) : options_(std::move(options)) {
   if (!options_.report) options_.report = [](const std::string& m) { std::cerr << m << "\n"; };
-  std::error_code ec;
-  std::filesystem::create_directories(options_.path.parent_path(), ec);
-  if (std::filesystem::exists(options_.path, ec)) {
-    std::string reason = Validate(options_.path);
-    if (!reason.empty()) MoveAside(reason);
-  }
-  if (OpenDatabase() && options_.checkpointThread) checkpointer_ = std::thread([this] { CheckpointLoop(); });
+  Open();
+  if (mode_ == Mode::kFile && options_.checkpointThread) checkpointer_ = std::thread([this] { CheckpointLoop(); });
 }
 
 SqliteStore::~SqliteStore() { Close(); }
 
-// Empty means the file is a sound progress store.
-std::string SqliteStore::Validate(const std::filesystem::path& file) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, options_.vfs) != SQLITE_OK) {
-    std::string m = db ? sqlite3_errmsg(db) : "cannot open";
-    sqlite3_close(db);
-    return m;
+void SqliteStore::Open() {
+  const std::string name = options_.path.string();
+  std::error_code ec;
+  if (options_.path.has_parent_path()) fs::create_directories(options_.path.parent_path(), ec);
+  struct stat link {};
+  if (::lstat(options_.path.c_str(), &link) != 0) {
+    if (errno == ENOENT) return OpenFresh();
+    return PlayFromMemory("gravelock: cannot use " + name + " for the progress store: " + std::strerror(errno) +
+                          "; progress is kept in memory only");
   }
-  std::string reason;
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK) {
-    reason = sqlite3_errmsg(db);
+  const bool isLink = S_ISLNK(link.st_mode);
+  struct stat st = link;
+  if (isLink && ::stat(options_.path.c_str(), &st) != 0)
+    return PlayFromMemory("gravelock: " + name + " is a link to nothing (" + std::strerror(errno) +
+                          "); left it as it is, progress is kept in memory only");
+  if (!S_ISREG(st.st_mode))
+    return PlayFromMemory("gravelock: " + name + " is " + KindOf(st.st_mode) + (isLink ? " (through a link)" : "") +
+                          ", not a progress store; left it as it is, progress is kept in memory only");
+  OpenExisting(isLink);
+}
+
+void SqliteStore::OpenExisting(bool isLink) {
+  const std::string name = options_.path.string();
+  const Head head = ReadHead(options_.path);
+  if (head.error)
+    return PlayFromMemory("gravelock: cannot read the progress store " + name + ": " + std::strerror(head.error) +
+                          "; left it as it is, progress is kept in memory only");
+  Verdict v;
+  if (head.size == 0) {
+    v.kind = Verdict::kDamaged;
+    v.why = "an empty file";
+  } else if (!head.IsSqlite()) {
+    return PlayFromMemory("gravelock: " + name +
+                          " is not a progress store (not an SQLite database); left it as it is, progress is kept in "
+                          "memory only");
   } else {
-    int rc = sqlite3_step(st);
-    if (rc != SQLITE_ROW) reason = sqlite3_errmsg(db);
-    else if (std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) != "ok") reason = "integrity check failed";
+    hadWal_ = Present(WithSuffix(options_.path, "-wal"));
+    hadShm_ = Present(WithSuffix(options_.path, "-shm"));
+    v.why = CheckSize(head, SizeOf(WithSuffix(options_.path, "-wal")) > 0);
+    if (!v.why.empty()) v.kind = Verdict::kDamaged;
+  }
+  if (v.kind == Verdict::kSound) {
+    v = Inspect(true);
+    if (v.kind == Verdict::kSound && !v.readOnly) {
+      cache_ = std::move(v.values);
+      if (StartUsing()) return;
+      const std::string why = db_ ? sqlite3_errmsg(db_) : "cannot open";
+      CloseDatabase();
+      RemoveSideFilesWeMade();
+      return PlayFromMemory("gravelock: cannot write to the progress store " + name + " (" + why +
+                                "); left it as it is, playing from what it holds; this session's progress is not saved",
+                            Mode::kReadOnly);
+    }
+    CloseDatabase();
+    RemoveSideFilesWeMade();
+    if (v.kind == Verdict::kSound || v.kind == Verdict::kTrouble) {
+      // Read-only, or the disk failed: one more look that writes nothing at all.
+      const std::string first = v.readOnly ? "the file is read-only" : v.why;
+      Verdict r = Inspect(false);
+      CloseDatabase();
+      RemoveSideFilesWeMade();
+      if (r.kind == Verdict::kSound) {
+        cache_ = std::move(r.values);
+        return PlayFromMemory("gravelock: cannot write to the progress store " + name + " (" + first +
+                                  "); left it as it is, playing from what it holds; this session's progress is not saved",
+                              Mode::kReadOnly);
+      }
+      if (r.kind == Verdict::kTrouble)
+        return PlayFromMemory("gravelock: cannot read the progress store " + name + " (" + first +
+                              "); left it as it is, progress is kept in memory only");
+      v = std::move(r);
+    }
+  }
+  if (v.kind == Verdict::kNotOurs)
+    return PlayFromMemory("gravelock: " + name + " is not a progress store (" + v.why +
+                          "); left it as it is, progress is kept in memory only");
+  // Damaged.
+  if (isLink)
+    return PlayFromMemory("gravelock: " + name + " is not a valid progress store (" + v.why +
+                          ") and is a link, so it is left as it is; progress is kept in memory only");
+  if (MoveAside(v.why)) OpenFresh();
+}
+
+// A look at an existing file that changes nothing in it: query-only, no
+// checkpoint at close, and with `writable` false not even a lock or a side file.
+SqliteStore::Verdict SqliteStore::Inspect(bool writable) {
+  Verdict v;
+  auto failed = [&](int rc) {
+    v.kind = IsDamage(rc) ? Verdict::kDamaged : Verdict::kTrouble;
+    v.why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    return v;
+  };
+  int rc;
+  if (writable) {
+    rc = sqlite3_open_v2(options_.path.c_str(), &db_, SQLITE_OPEN_READWRITE, options_.vfs);
+  } else {
+    // With no log beside it the file alone is the store, and it can be read as
+    // it lies, with no -wal or -shm to make; else SQLite must read the log too.
+    const bool log = SizeOf(WithSuffix(options_.path, "-wal")) > 0;
+    // '?', '#' and '%' in a folder name would end or change the path part of a URI.
+    std::string safe;
+    for (char c : std::string(options_.path.c_str())) {
+      if (c == '?') safe += "%3f";
+      else if (c == '#') safe += "%23";
+      else if (c == '%') safe += "%25";
+      else safe += c;
+    }
+    const std::string target = "file:" + safe + (log ? "" : "?immutable=1");
+    rc = sqlite3_open_v2(target.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, options_.vfs);
+  }
+  if (rc != SQLITE_OK) return failed(rc);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  v.readOnly = sqlite3_db_readonly(db_, "main") == 1;
+  if (writable && v.readOnly) return v;  // the caller looks again without writing
+  sqlite3_busy_timeout(db_, 200);
+  Exec(db_, "PRAGMA query_only=1");
+
+  std::vector<std::string> others, differs;
+  rc = CheckSchema(db_, others, differs);
+  if (rc != SQLITE_OK) return failed(rc);
+  if (!others.empty()) {
+    v.kind = Verdict::kNotOurs;
+    v.why = "it holds other tables: " + Join(others, ", ");
+    return v;
+  }
+  if (!differs.empty()) {
+    v.kind = Verdict::kDamaged;
+    v.why = "its progress table is not ours: " + Join(differs, "; ");
+    return v;
+  }
+
+  sqlite3_stmt* st = nullptr;
+  rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &st, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(st);
+  if (rc == SQLITE_ROW) {
+    std::string verdict = Column(st, 0);
+    sqlite3_finalize(st);
+    if (verdict != "ok") {
+      v.kind = Verdict::kDamaged;
+      v.why = "SQLite's integrity check says: " + verdict;
+      return v;
+    }
+  } else {
+    sqlite3_finalize(st);
+    return failed(sqlite3_extended_errcode(db_));
+  }
+
+  rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM progress", -1, &st, nullptr);
+  if (rc == SQLITE_OK)
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    // Only an outside change can store a key that is not text or a value that is
+    // not a 32-bit integer; such a key reads as absent.
+    if (sqlite3_column_type(st, 0) != SQLITE_TEXT || sqlite3_column_type(st, 1) != SQLITE_INTEGER) continue;
+    const sqlite3_int64 value = sqlite3_column_int64(st, 1);
+    if (value < INT32_MIN || value > INT32_MAX) continue;
+    v.values[Column(st, 0)] = static_cast<std::int32_t>(value);
   }
   sqlite3_finalize(st);
-  if (reason.empty()) {
-    // Exactly our one table, with our columns.
-    st = nullptr;
-    int tables = 0;
-    bool ours = false;
-    if (sqlite3_prepare_v2(db, "SELECT name, sql FROM sqlite_master WHERE type = 'table'", -1, &st, nullptr) == SQLITE_OK) {
-      while (sqlite3_step(st) == SQLITE_ROW) {
-        ++tables;
-        std::string name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        const unsigned char* sql = sqlite3_column_text(st, 1);
-        std::string text = sql ? reinterpret_cast<const char*>(sql) : "";
-        if (name == "progress" && text.find("key TEXT PRIMARY KEY") != std::string::npos &&
-            text.find("value INTEGER NOT NULL") != std::string::npos)
-          ours = true;
-      }
-    }
-    sqlite3_finalize(st);
-    if (!ours || tables != 1) reason = tables == 0 ? "no progress table" : "not a progress store (other tables)";
-  }
-  sqlite3_close(db);
-  return reason;
+  if (rc != SQLITE_DONE) return failed(sqlite3_extended_errcode(db_));
+  return v;
 }
 
-void SqliteStore::MoveAside(const std::string& reason) {
-  namespace fs = std::filesystem;
-  fs::path target;
-  for (int n = 0;; ++n) {
-    target = options_.path;
-    target += ".damaged-" + Stamp() + (n ? "-" + std::to_string(n) : "");
-    if (!fs::exists(target)) break;
-  }
-  std::error_code ec;
-  fs::rename(options_.path, target, ec);
-  if (ec) {
-    Report("gravelock: " + options_.path.string() + " is not a valid progress store (" + reason +
-           ") and could not be moved aside: " + ec.message());
-    return;
-  }
-  for (const char* side : {"-wal", "-shm"}) {
-    fs::path from = options_.path;
-    from += side;
-    fs::path to = target;
-    to += side;
-    if (fs::exists(from, ec)) fs::rename(from, to, ec);
-  }
-  movedAside_ = target;
-  Report("gravelock: " + options_.path.string() + " is not a valid progress store (" + reason + "); moved it to " +
-         target.string() + " and starting from a fresh one");
+// Turns the open connection into the game's: WAL, our checkpoints, the one statement.
+bool SqliteStore::StartUsing() {
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  sqlite3_busy_timeout(db_, 200);
+  bool ok = Exec(db_, "PRAGMA query_only=0");
+  // A journal mode that cannot change comes back unchanged, not as an error.
+  sqlite3_stmt* st = nullptr;
+  ok = ok && sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &st, nullptr) == SQLITE_OK &&
+       sqlite3_step(st) == SQLITE_ROW && Column(st, 0) == "wal";
+  sqlite3_finalize(st);
+  ok = ok && Exec(db_, "PRAGMA synchronous=NORMAL") && Exec(db_, "PRAGMA wal_autocheckpoint=0") && Exec(db_, kSchema) &&
+       sqlite3_prepare_v3(db_,
+                          "INSERT INTO progress(key, value) VALUES(?1, ?2) "
+                          "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                          -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) == SQLITE_OK;
+  if (!ok) return false;
+  sqlite3_wal_hook(db_, &SqliteStore::OnWal, this);
+  mode_ = Mode::kFile;
+  return true;
 }
 
-bool SqliteStore::OpenDatabase() {
+void SqliteStore::OpenFresh() {
+  const std::string name = options_.path.string();
+  hadWal_ = Present(WithSuffix(options_.path, "-wal"));
+  hadShm_ = Present(WithSuffix(options_.path, "-shm"));
   // Create the file ourselves so that it is the player's alone from the start.
-  int fd = ::open(options_.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd >= 0) {
+  int fd = ::open(options_.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0 && errno != EEXIST)
+    return PlayFromMemory("gravelock: cannot create the progress store " + name + ": " + std::strerror(errno) +
+                          "; progress is kept in memory only");
+  const bool made = fd >= 0;
+  if (made) {
     ::fchmod(fd, 0600);
     ::close(fd);
   }
-  if (sqlite3_open_v2(options_.path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, options_.vfs) != SQLITE_OK) {
-    if (!failing_)
-      Report("gravelock: cannot open the progress store " + options_.path.string() + ": " +
-           (db_ ? sqlite3_errmsg(db_) : "out of memory") + "; progress is kept in memory only");
-    failing_ = true;
-    CloseDatabase();
-    return false;
-  }
-  sqlite3_busy_timeout(db_, 200);
-  bool ok = Exec(db_, "PRAGMA journal_mode=WAL") && Exec(db_, "PRAGMA synchronous=NORMAL") &&
-            Exec(db_, "PRAGMA wal_autocheckpoint=0") && Exec(db_, kSchema);
-  if (ok) {
-    sqlite3_stmt* st = nullptr;
-    ok = sqlite3_prepare_v2(db_, "SELECT key, value FROM progress", -1, &st, nullptr) == SQLITE_OK;
-    while (ok && sqlite3_step(st) == SQLITE_ROW) {
-      std::string key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-      sqlite3_int64 v = sqlite3_column_int64(st, 1);
-      // Only an outside change can put a value outside 32 bits; read it as absent.
-      cache_[key] = (v < INT32_MIN || v > INT32_MAX) ? 0 : static_cast<std::int32_t>(v);
+  int rc = sqlite3_open_v2(options_.path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, options_.vfs);
+  if (rc == SQLITE_OK && StartUsing()) return;
+  const std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+  CloseDatabase();
+  RemoveSideFilesWeMade();
+  if (made && SizeOf(options_.path) == 0) ::unlink(options_.path.c_str());  // ours, and nothing in it
+  PlayFromMemory("gravelock: cannot use the progress store " + name + ": " + why + "; progress is kept in memory only");
+}
+
+void SqliteStore::PlayFromMemory(const std::string& message, Mode mode) {
+  mode_ = mode;
+  openProblem_ = message;
+  Report(message);
+}
+
+bool SqliteStore::MoveAside(const std::string& reason) {
+  const std::string name = options_.path.string();
+  fs::path target;
+  int rc = -1;
+  for (int n = 0; n < 100; ++n) {
+    std::string suffix = ".damaged-";
+    suffix += Stamp();
+    if (n) {
+      suffix += '-';
+      suffix += std::to_string(n);
     }
-    sqlite3_finalize(st);
+    target = WithSuffix(options_.path, suffix.c_str());
+    // Never over an existing file, even one that appears meanwhile.
+    rc = ::renameat2(AT_FDCWD, options_.path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+    if (rc == 0 || errno != EEXIST) break;
   }
-  ok = ok && sqlite3_prepare_v3(db_,
-                                "INSERT INTO progress(key, value) VALUES(?1, ?2) "
-                                "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                                -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) == SQLITE_OK;
-  if (!ok) {
-    if (!failing_)
-      Report("gravelock: cannot use the progress store " + options_.path.string() + ": " + sqlite3_errmsg(db_) +
-           "; progress is kept in memory only");
-    failing_ = true;
-    CloseDatabase();
+  if (rc != 0) {
+    PlayFromMemory("gravelock: " + name + " is not a valid progress store (" + reason +
+                   ") and could not be moved aside: " + std::strerror(errno) + "; progress is kept in memory only");
     return false;
   }
-  sqlite3_wal_hook(db_, &SqliteStore::OnWal, this);
+  movedAside_ = target;
+  // The log and its index belong to the damaged file; a fresh store must not inherit them.
+  for (const char* side : {"-wal", "-shm"}) {
+    const fs::path from = WithSuffix(options_.path, side);
+    if (Present(from) && ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, WithSuffix(target, side).c_str(), RENAME_NOREPLACE) != 0) {
+      PlayFromMemory("gravelock: " + name + " is not a valid progress store (" + reason + "); moved it to " +
+                     target.string() + " but not its " + side + " file (" + std::strerror(errno) +
+                     "); progress is kept in memory only");
+      return false;
+    }
+  }
+  Report("gravelock: " + name + " is not a valid progress store (" + reason + "); moved it to " + target.string() +
+         " and starting from a fresh one");
   return true;
 }
 
@@ -170,34 +540,73 @@ void SqliteStore::CloseDatabase() {
   db_ = nullptr;
 }
 
+// After a look that did not become the game's connection, once it is closed:
+// an empty log and an index that were not there before are ours to take away.
+void SqliteStore::RemoveSideFilesWeMade() {
+  const fs::path wal = WithSuffix(options_.path, "-wal"), shm = WithSuffix(options_.path, "-shm");
+  if (!hadWal_ && SizeOf(wal) == 0) ::unlink(wal.c_str());
+  if (!hadShm_) ::unlink(shm.c_str());
+}
+
 std::int32_t SqliteStore::GetInt(std::string_view key) {
   auto it = cache_.find(key);
   return it == cache_.end() ? 0 : it->second;
 }
 
+std::string SqliteStore::Status() const {
+  switch (mode_) {
+    case Mode::kMemory: return "memory";
+    case Mode::kReadOnly: return "readonly";
+    case Mode::kFile: break;
+  }
+  if (!writeFailures_) return "ok";
+  std::string status = "failed-writes=";
+  status += std::to_string(writeFailures_);
+  return status;
+}
+
 void SqliteStore::SetInt(std::string_view key, std::int32_t value) {
   if (closed_) return;
-  auto it = cache_.find(key);
-  if (it != cache_.end()) it->second = value;
+  auto hold = [&] {
+    if (auto it = pending_.find(key); it != pending_.end()) it->second = value;
+    else pending_.emplace(std::string(key), value);
+  };
+  if (mode_ != Mode::kFile) {
+    // The session plays on from memory; nothing of it reaches the file.
+    if (auto it = cache_.find(key); it != cache_.end()) it->second = value;
+    else cache_.emplace(std::string(key), value);
+    hold();
+    return;
+  }
+  if (pending_.empty()) {
+    if (Write(key, value)) return;
+    hold();
+    ++writeFailures_;
+    WriteFailed(lastRc_);
+    return;
+  }
+  hold();
+  if (!Flush()) ++writeFailures_;
+}
+
+// One committed upsert; the cache learns the value only once it is in the file.
+bool SqliteStore::Write(std::string_view key, std::int32_t value) {
+  sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  sqlite3_bind_int(upsert_, 2, value);
+  lastRc_ = sqlite3_step(upsert_);
+  sqlite3_reset(upsert_);
+  sqlite3_clear_bindings(upsert_);
+  if (lastRc_ != SQLITE_DONE) return false;
+  if (auto it = cache_.find(key); it != cache_.end()) it->second = value;
   else cache_.emplace(std::string(key), value);
-  pending_[std::string(key)] = value;
-  Flush();
+  return true;
 }
 
 bool SqliteStore::Flush() {
-  if (!db_ && !OpenDatabase()) return false;
   while (!pending_.empty()) {
     auto it = pending_.begin();
-    sqlite3_bind_text(upsert_, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
-    sqlite3_bind_int(upsert_, 2, it->second);
-    int rc = sqlite3_step(upsert_);
-    sqlite3_reset(upsert_);
-    sqlite3_clear_bindings(upsert_);
-    if (rc != SQLITE_DONE) {
-      if (!failing_)
-        Report("gravelock: could not save progress to " + options_.path.string() + ": " + sqlite3_errstr(rc) +
-               "; the game goes on and will try again");
-      failing_ = true;
+    if (!Write(it->first, it->second)) {
+      WriteFailed(lastRc_);
       return false;
     }
     pending_.erase(it);
@@ -205,6 +614,13 @@ bool SqliteStore::Flush() {
   if (failing_) Report("gravelock: progress saved to " + options_.path.string() + " again");
   failing_ = false;
   return true;
+}
+
+void SqliteStore::WriteFailed(int rc) {
+  if (!failing_)
+    Report("gravelock: could not save progress to " + options_.path.string() + ": " + sqlite3_errstr(rc) +
+           "; the game goes on and will try again");
+  failing_ = true;
 }
 
 void SqliteStore::Report(const std::string& message) { options_.report(message); }
@@ -263,11 +679,17 @@ void SqliteStore::Close() {
   }
   wake_.notify_all();
   if (checkpointer_.joinable()) checkpointer_.join();
-  if (!pending_.empty()) Flush();
-  if (!pending_.empty())
-    Report("gravelock: " + std::to_string(pending_.size()) + " progress value(s) could not be saved to " +
-           options_.path.string());
-  if (db_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (mode_ == Mode::kFile && db_) {
+    if (!pending_.empty()) Flush();
+    // Everything into the file itself and the log emptied, so the next launch
+    // reads one file. Someone reading the file meanwhile makes it busy: wait a
+    // little and try again rather than leave the log to the next launch.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+      if ((rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED) break;
+      ::usleep(static_cast<useconds_t>(10000 << attempt));
+    }
+  }
   CloseDatabase();
   closed_ = true;
 }

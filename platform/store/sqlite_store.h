@@ -1,8 +1,35 @@
-// The progress store on SQLite. Every SetInt is committed before it returns, so a
-// killed process loses no write that returned. Reads come from a write-through
-// cache. SQLite's own checkpoint would stall the frame that crosses its
-// threshold, so it is off here: a background thread with its own connection runs
-// passive checkpoints as the log grows, and Close() runs a full one.
+// The progress store on SQLite. Its rules, all kept here:
+//
+// - Every SetInt is committed before it returns, so a killed process loses no
+//   write that returned. A write that fails (full disk, read-only file) is held
+//   and tried again with the next write and at Close.
+// - Reads come from a cache that shows what the file holds: a value enters it
+//   only once its commit succeeded. Status() says when writes did not land.
+// - Never move, replace or delete what the game did not make. At open the path is:
+//     missing                        -> a fresh store is made there;
+//     not a regular file (a folder, a device, a fifo, a link to one, a dangling
+//       link), or a file that does not begin with SQLite's header, or an SQLite
+//       database whose tables are not only "progress" (another program's)
+//                                    -> refused: left as it is, this session
+//                                       plays from memory;
+//     ours but damaged: empty, cut short or padded (its size against the page
+//       size and page count of its header), failing SQLite's integrity check,
+//       unreadable as a database, or its "progress" table not exactly ours
+//                                    -> moved aside to PATH.damaged-STAMP (a
+//                                       link is refused instead) and a fresh
+//                                       store is made;
+//     ours and sound, but the disk fails (I/O error, full disk, no permission,
+//       read-only file or folder, locked)
+//                                    -> kept untouched; the session plays from
+//                                       what could be read ("readonly") or from
+//                                       memory.
+//   Each of these says so once, through `report`.
+// - A stored value that is not a 32-bit integer (a real, text, a blob, null, a
+//   wider integer; only an outside change makes one) reads as absent.
+// - SQLite's own checkpoint would stall the frame that crosses its threshold, so
+//   it is off: a background thread with its own connection runs passive
+//   checkpoints as the log grows, and Close() runs a full one. A read-only
+//   session leaves no -wal or -shm file that it made.
 #pragma once
 
 #include <atomic>
@@ -42,12 +69,20 @@ class SqliteStore : public ProgressStore {
 
   std::int32_t GetInt(std::string_view key) override;
   void SetInt(std::string_view key, std::int32_t value) override;
+  std::string Status() const override;
 
   // Retries what is pending, runs a full checkpoint and closes. Safe to call twice.
   void Close();
 
+  // Where this session's progress goes.
+  enum class Mode { kFile, kReadOnly, kMemory };
+  Mode mode() const { return mode_; }
   // Writes held in memory that did not reach the file yet.
   std::size_t pendingWrites() const { return pending_.size(); }
+  // SetInt calls whose value did not reach the file when they were made.
+  int writeFailures() const { return writeFailures_; }
+  // The one line said at open when the session is not on a sound file; empty otherwise.
+  const std::string& openProblem() const { return openProblem_; }
   // Where a damaged file was moved, if one was.
   const std::filesystem::path& movedAside() const { return movedAside_; }
   const std::filesystem::path& path() const { return options_.path; }
@@ -60,11 +95,21 @@ class SqliteStore : public ProgressStore {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
-  bool OpenDatabase();
+  using Values = std::unordered_map<std::string, std::int32_t, Hash, std::equal_to<>>;
+  struct Verdict;
+
+  void Open();
+  void OpenExisting(bool isLink);
+  void OpenFresh();
+  Verdict Inspect(bool writable);
+  bool StartUsing();
+  void PlayFromMemory(const std::string& message, Mode mode = Mode::kMemory);
+  bool MoveAside(const std::string& reason);
   void CloseDatabase();
-  std::string Validate(const std::filesystem::path& file);
-  void MoveAside(const std::string& reason);
+  void RemoveSideFilesWeMade();
+  bool Write(std::string_view key, std::int32_t value);
   bool Flush();
+  void WriteFailed(int rc);
   void Report(const std::string& message);
   void CheckpointLoop();
   static int OnWal(void* self, sqlite3*, const char*, int pages);
@@ -72,11 +117,16 @@ class SqliteStore : public ProgressStore {
   SqliteStoreOptions options_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
-  std::unordered_map<std::string, std::int32_t, Hash, std::equal_to<>> cache_;
+  Values cache_;
   std::map<std::string, std::int32_t, std::less<>> pending_;
   std::filesystem::path movedAside_;
+  std::string openProblem_;
+  Mode mode_ = Mode::kFile;
+  int writeFailures_ = 0;
+  int lastRc_ = 0;  // of the last write
   bool failing_ = false;  // a failure was reported and not yet followed by a success
   bool closed_ = false;
+  bool hadWal_ = false, hadShm_ = false;  // side files there before we opened
 
   std::thread checkpointer_;
   std::mutex mutex_;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 
 #include "platform/store/sqlite_store.h"
@@ -79,43 +80,81 @@ void WriteBytes(const fs::path& p, const std::string& bytes) {
   std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// A store of ours, closed cleanly, with a few hundred keys.
+void MakeStore(const fs::path& p, int keys = 300) {
+  Opened s(p);
+  for (int i = 0; i < keys; ++i) s.store->SetInt("ITEM_OWNED_" + std::to_string(i), i + 1);
+}
+
+void MakeTable(const fs::path& p, const char* sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open(p.c_str(), &db);
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  sqlite3_close(db);
+}
+
 TEST(SqliteStore, ADamagedFileIsMovedAsideAndTheGameStartsFresh) {
   struct Case {
-    const char* what;
+    std::string what;
     std::function<void(const fs::path&)> make;
+    std::string says;  // what the message must name
   };
-  const Case cases[] = {
-      {"empty file", [](const fs::path& p) { WriteBytes(p, ""); }},
-      {"random bytes",
-       [](const fs::path& p) {
-         std::string junk(5000, '\0');
-         std::mt19937 r(7);
-         for (auto& c : junk) c = static_cast<char>(r());
-         WriteBytes(p, junk);
-       }},
+  std::vector<Case> cases = {
+      {"empty file", [](const fs::path& p) { WriteBytes(p, ""); }, "empty"},
       {"truncated database",
        [](const fs::path& p) {
-         {
-           Opened s(p);
-           for (int i = 0; i < 300; ++i) s.store->SetInt("ITEM_OWNED_" + std::to_string(i), i);
-         }
+         MakeStore(p);
          fs::resize_file(p, fs::file_size(p) / 2);
-       }},
-      {"another program's database",
+       },
+       "cut short"},
+      {"cut short by a whole page",
        [](const fs::path& p) {
-         sqlite3* db = nullptr;
-         sqlite3_open(p.c_str(), &db);
-         sqlite3_exec(db, "CREATE TABLE songs(title TEXT)", nullptr, nullptr, nullptr);
-         sqlite3_close(db);
-       }},
-      {"wrong schema",
+         MakeStore(p);
+         fs::resize_file(p, fs::file_size(p) - 4096);
+       },
+       "cut short"},
+      {"wrong schema", [](const fs::path& p) { MakeTable(p, "CREATE TABLE progress(key TEXT, value TEXT)"); }, "value is TEXT"},
+      {"a CHECK on the value",
        [](const fs::path& p) {
-         sqlite3* db = nullptr;
-         sqlite3_open(p.c_str(), &db);
-         sqlite3_exec(db, "CREATE TABLE progress(key TEXT, value TEXT)", nullptr, nullptr, nullptr);
-         sqlite3_close(db);
-       }},
+         MakeTable(p, "CREATE TABLE progress(key TEXT PRIMARY KEY, value INTEGER NOT NULL CHECK (value < 100)) WITHOUT ROWID");
+       },
+       "CHECK"},
+      {"an extra NOT NULL column",
+       [](const fs::path& p) {
+         MakeTable(p, "CREATE TABLE progress(key TEXT PRIMARY KEY, value INTEGER NOT NULL, owner TEXT NOT NULL) WITHOUT ROWID");
+       },
+       "extra column owner"},
+      {"value of another type",
+       [](const fs::path& p) { MakeTable(p, "CREATE TABLE progress(key TEXT PRIMARY KEY, value REAL NOT NULL) WITHOUT ROWID"); },
+       "value is REAL, not INTEGER"},
+      {"a rowid table",
+       [](const fs::path& p) { MakeTable(p, "CREATE TABLE progress(key TEXT PRIMARY KEY, value INTEGER NOT NULL)"); },
+       "WITHOUT ROWID"},
+      {"value may be null",
+       [](const fs::path& p) { MakeTable(p, "CREATE TABLE progress(key TEXT PRIMARY KEY, value INTEGER) WITHOUT ROWID"); },
+       "not NOT NULL"},
+      {"the value as the key",
+       [](const fs::path& p) {
+         MakeTable(p, "CREATE TABLE progress(key TEXT NOT NULL, value INTEGER NOT NULL, PRIMARY KEY(value)) WITHOUT ROWID");
+       },
+       "key is not the primary key"},
+      {"a trigger",
+       [](const fs::path& p) {
+         MakeTable(p,
+                   "CREATE TABLE progress(key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;"
+                   "CREATE TRIGGER no_coins BEFORE UPDATE ON progress BEGIN SELECT RAISE(ABORT, 'no'); END");
+       },
+       "trigger no_coins"},
+      {"no tables at all", [](const fs::path& p) { MakeTable(p, "PRAGMA user_version = 3"); }, "no progress table"},
   };
+  // A save cut short by a few bytes still passes SQLite's integrity check.
+  for (int cut = 1; cut <= 12; ++cut)
+    cases.push_back({"cut short by " + std::to_string(cut) + " bytes",
+                     [cut](const fs::path& p) {
+                       MakeStore(p);
+                       fs::resize_file(p, fs::file_size(p) - static_cast<std::uintmax_t>(cut));
+                     },
+                     "cut short"});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
@@ -128,11 +167,100 @@ TEST(SqliteStore, ADamagedFileIsMovedAsideAndTheGameStartsFresh) {
     EXPECT_EQ(fs::file_size(s.store->movedAside()), original);  // kept as it was
     ASSERT_EQ(s.messages.size(), 1u);
     EXPECT_NE(s.messages[0].find(s.store->movedAside().string()), std::string::npos) << s.messages[0];
+    EXPECT_NE(s.messages[0].find(c.says), std::string::npos) << s.messages[0];
     EXPECT_EQ(s.store->GetInt("ITEM_OWNED_7"), 0);
+    EXPECT_EQ(s.store->Status(), "ok");
     s.store->SetInt("COINS", 5);
     s.store.reset();
     Opened again(file);
     EXPECT_EQ(again.store->GetInt("COINS"), 5);
+    EXPECT_TRUE(again.messages.empty()) << again.messages[0];
+  }
+}
+
+// Everything in a folder, with its bytes, to tell that nothing was moved or changed.
+std::map<std::string, std::string> Snapshot(const fs::path& dir) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    std::string what = e.is_symlink() ? "link to " + fs::read_symlink(e.path()).string()
+                       : e.is_directory()     ? "folder"
+                       : e.is_regular_file()  ? ""
+                                              : "special";
+    if (what.empty()) {
+      std::ifstream in(e.path(), std::ios::binary);
+      what.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    out[fs::relative(e.path(), dir).string()] = what;
+  }
+  return out;
+}
+
+TEST(SqliteStore, APathThatIsNotOursIsLeftAsItIsAndTheGamePlaysFromMemory) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& dir, const fs::path& save)> make;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a folder with the player's files",
+       [](const fs::path&, const fs::path& save) {
+         fs::create_directories(save / "photos");
+         WriteBytes(save / "photos" / "cat.png", "\x89PNG\r\n\x1a\n....");
+       },
+       "a folder"},
+      {"a fifo", [](const fs::path&, const fs::path& save) { ASSERT_EQ(::mkfifo(save.c_str(), 0600), 0); }, "a fifo"},
+      {"a link to a folder",
+       [](const fs::path& dir, const fs::path& save) {
+         fs::create_directories(dir / "music");
+         fs::create_symlink(dir / "music", save);
+       },
+       "a folder (through a link)"},
+      {"a link to a device", [](const fs::path&, const fs::path& save) { fs::create_symlink("/dev/null", save); }, "a device"},
+      {"a link to nothing", [](const fs::path& dir, const fs::path& save) { fs::create_symlink(dir / "gone", save); }, "link to nothing"},
+      {"a text file", [](const fs::path&, const fs::path& save) { WriteBytes(save, "my shopping list\neggs\n"); }, "not an SQLite database"},
+      {"random bytes",
+       [](const fs::path&, const fs::path& save) {
+         std::string junk(5000, '\0');
+         std::mt19937 r(7);
+         for (auto& c : junk) c = static_cast<char>(r());
+         WriteBytes(save, junk);
+       },
+       "not an SQLite database"},
+      {"another program's database",
+       [](const fs::path&, const fs::path& save) { MakeTable(save, "CREATE TABLE songs(title TEXT)"); }, "other tables: songs"},
+      {"another program's database with a progress table",
+       [](const fs::path&, const fs::path& save) {
+         MakeTable(save, "CREATE TABLE progress(key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;"
+                         "CREATE TABLE lessons(name TEXT)");
+       },
+       "other tables: lessons"},
+      {"a damaged store behind a link",
+       [](const fs::path& dir, const fs::path& save) {
+         WriteBytes(dir / "real.db", "");
+         fs::create_symlink(dir / "real.db", save);
+       },
+       "is a link"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const fs::path save = dir.path / "progress.db";
+    c.make(dir.path, save);
+    const auto before = Snapshot(dir.path);
+    {
+      Opened s(save);
+      ASSERT_EQ(s.messages.size(), 1u);
+      EXPECT_NE(s.messages[0].find(save.string()), std::string::npos) << s.messages[0];
+      EXPECT_NE(s.messages[0].find(c.says), std::string::npos) << s.messages[0];
+      EXPECT_NE(s.messages[0].find("memory"), std::string::npos) << s.messages[0];
+      EXPECT_TRUE(s.store->movedAside().empty());
+      EXPECT_EQ(s.store->Status(), "memory");
+      EXPECT_EQ(s.store->GetInt("COINS"), 0);  // the first launch
+      s.store->SetInt("COINS", 75);            // and the session plays on
+      EXPECT_EQ(s.store->GetInt("COINS"), 75);
+      EXPECT_EQ(Snapshot(dir.path), before);
+    }
+    EXPECT_EQ(Snapshot(dir.path), before);
   }
 }
 
@@ -147,15 +275,30 @@ TEST(SqliteStore, AFolderThatCannotBeWrittenKeepsTheGameRunningWithOneMessage) {
   EXPECT_NE(s.messages[0].find("not-a-folder/progress.db"), std::string::npos) << s.messages[0];
 }
 
-// A VFS that fails every write while `full` is set: a disk that has filled up.
-std::atomic<bool> full{false};
+// A VFS with a failing disk: each switch makes one kind of fault, on every file
+// or only on the database file itself.
+std::atomic<bool> full{false};              // every write: the disk is full
+std::atomic<bool> shmFull{false};           // the log's index cannot grow
+std::atomic<bool> cannotOpen{false};        // the database file: no permission
+std::atomic<bool> readFails{false};         // the database file: reads fail
+std::atomic<bool> lockedOut{false};         // the database file: another program holds its lock
+std::atomic<bool> readOnlyFile{false};      // the database file opens for reading only
+std::atomic<int> busyCheckpoints{0};        // this many checkpoints find the log busy
 sqlite3_vfs faultyVfs;
 sqlite3_io_methods faultyMethods;
 struct FaultyFile {
   sqlite3_file base;
+  bool mainDb;
   sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 FaultyFile* F(sqlite3_file* f) { return reinterpret_cast<FaultyFile*>(f); }
+
+struct Faults {
+  ~Faults() {
+    full = shmFull = cannotOpen = readFails = lockedOut = readOnlyFile = false;
+    busyCheckpoints = 0;
+  }
+};
 
 void InstallFaultyVfs() {
   static bool done = false;
@@ -168,6 +311,13 @@ void InstallFaultyVfs() {
   faultyVfs.pAppData = real;
   faultyVfs.xOpen = [](sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* out) {
     auto* realVfs = static_cast<sqlite3_vfs*>(vfs->pAppData);
+    const bool mainDb = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+    F(file)->mainDb = mainDb;
+    if (mainDb && cannotOpen) {
+      file->pMethods = nullptr;
+      return SQLITE_CANTOPEN;
+    }
+    if (mainDb && readOnlyFile) flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
     int rc = realVfs->xOpen(realVfs, name, F(file)->real(), flags, out);
     const sqlite3_io_methods* rm = F(file)->real()->pMethods;
     if (!rm) {
@@ -179,7 +329,10 @@ void InstallFaultyVfs() {
       realMethods = rm;
       faultyMethods = *rm;
       faultyMethods.xClose = [](sqlite3_file* f) { return F(f)->real()->pMethods->xClose(F(f)->real()); };
-      faultyMethods.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return F(f)->real()->pMethods->xRead(F(f)->real(), b, n, o); };
+      faultyMethods.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+        if (readFails && F(f)->mainDb) return SQLITE_IOERR_READ;
+        return F(f)->real()->pMethods->xRead(F(f)->real(), b, n, o);
+      };
       faultyMethods.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
         if (full) return SQLITE_FULL;
         return F(f)->real()->pMethods->xWrite(F(f)->real(), b, n, o);
@@ -187,14 +340,27 @@ void InstallFaultyVfs() {
       faultyMethods.xTruncate = [](sqlite3_file* f, sqlite3_int64 s) { return F(f)->real()->pMethods->xTruncate(F(f)->real(), s); };
       faultyMethods.xSync = [](sqlite3_file* f, int fl) { return F(f)->real()->pMethods->xSync(F(f)->real(), fl); };
       faultyMethods.xFileSize = [](sqlite3_file* f, sqlite3_int64* s) { return F(f)->real()->pMethods->xFileSize(F(f)->real(), s); };
-      faultyMethods.xLock = [](sqlite3_file* f, int l) { return F(f)->real()->pMethods->xLock(F(f)->real(), l); };
+      faultyMethods.xLock = [](sqlite3_file* f, int l) {
+        if (lockedOut && F(f)->mainDb) return SQLITE_BUSY;
+        return F(f)->real()->pMethods->xLock(F(f)->real(), l);
+      };
       faultyMethods.xUnlock = [](sqlite3_file* f, int l) { return F(f)->real()->pMethods->xUnlock(F(f)->real(), l); };
       faultyMethods.xCheckReservedLock = [](sqlite3_file* f, int* r) { return F(f)->real()->pMethods->xCheckReservedLock(F(f)->real(), r); };
       faultyMethods.xFileControl = [](sqlite3_file* f, int op, void* a) { return F(f)->real()->pMethods->xFileControl(F(f)->real(), op, a); };
       faultyMethods.xSectorSize = [](sqlite3_file* f) { return F(f)->real()->pMethods->xSectorSize(F(f)->real()); };
       faultyMethods.xDeviceCharacteristics = [](sqlite3_file* f) { return F(f)->real()->pMethods->xDeviceCharacteristics(F(f)->real()); };
-      faultyMethods.xShmMap = [](sqlite3_file* f, int i, int s, int e, void volatile** p) { return F(f)->real()->pMethods->xShmMap(F(f)->real(), i, s, e, p); };
-      faultyMethods.xShmLock = [](sqlite3_file* f, int o, int n, int fl) { return F(f)->real()->pMethods->xShmLock(F(f)->real(), o, n, fl); };
+      faultyMethods.xShmMap = [](sqlite3_file* f, int i, int s, int e, void volatile** p) {
+        if (shmFull) return SQLITE_IOERR_SHMSIZE;
+        return F(f)->real()->pMethods->xShmMap(F(f)->real(), i, s, e, p);
+      };
+      faultyMethods.xShmLock = [](sqlite3_file* f, int o, int n, int fl) {
+        // Slot 1 is the checkpointer's lock.
+        if (o == 1 && (fl & SQLITE_SHM_LOCK) && (fl & SQLITE_SHM_EXCLUSIVE) && busyCheckpoints > 0) {
+          --busyCheckpoints;
+          return SQLITE_BUSY;
+        }
+        return F(f)->real()->pMethods->xShmLock(F(f)->real(), o, n, fl);
+      };
       faultyMethods.xShmBarrier = [](sqlite3_file* f) { F(f)->real()->pMethods->xShmBarrier(F(f)->real()); };
       faultyMethods.xShmUnmap = [](sqlite3_file* f, int d) { return F(f)->real()->pMethods->xShmUnmap(F(f)->real(), d); };
       faultyMethods.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return F(f)->real()->pMethods->xFetch(F(f)->real(), o, n, p); };
@@ -204,6 +370,87 @@ void InstallFaultyVfs() {
     return rc;
   };
   sqlite3_vfs_register(&faultyVfs, 0);
+}
+
+std::string Bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(SqliteStore, ASoundSaveOnAFailingDiskIsKeptAndReadWhereItCanBe) {
+  InstallFaultyVfs();
+  struct Case {
+    const char* what;
+    std::atomic<bool>* fault;
+    const char* status;  // "readonly" when the values could still be read
+  };
+  const Case cases[] = {
+      {"no permission to open it", &cannotOpen, "memory"},
+      {"reads fail", &readFails, "memory"},
+      {"a full disk: the log's index cannot grow", &shmFull, "readonly"},
+      {"another program holds its lock", &lockedOut, "readonly"},
+      {"a read-only file", &readOnlyFile, "readonly"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const fs::path file = dir.path / "progress.db";
+    {
+      Opened s(file);
+      s.store->SetInt("COINS", 640);
+      s.store->SetInt("SELECTED_CHARACTER", 2);
+    }
+    const auto before = Snapshot(dir.path);
+    {
+      Faults faults;
+      *c.fault = true;
+      Opened s(file, "gravelock-faulty");
+      ASSERT_EQ(s.messages.size(), 1u);
+      EXPECT_NE(s.messages[0].find(file.string()), std::string::npos) << s.messages[0];
+      EXPECT_NE(s.messages[0].find("left it as it is"), std::string::npos) << s.messages[0];
+      EXPECT_TRUE(s.store->movedAside().empty());
+      EXPECT_EQ(s.store->Status(), c.status);
+      const bool read = std::string(c.status) == "readonly";
+      EXPECT_EQ(s.store->GetInt("COINS"), read ? 640 : 0);
+      EXPECT_EQ(s.store->GetInt("SELECTED_CHARACTER"), read ? 2 : 0);
+      s.store->SetInt("COINS", 1);  // this session's, not the file's
+      EXPECT_EQ(s.store->GetInt("COINS"), 1);
+      s.store.reset();
+      EXPECT_EQ(s.messages.size(), 1u);
+    }
+    EXPECT_EQ(Snapshot(dir.path), before);  // not a byte changed, no -wal or -shm left
+    Opened again(file);
+    EXPECT_EQ(again.store->GetInt("COINS"), 640);
+    EXPECT_EQ(again.store->Status(), "ok");
+  }
+}
+
+TEST(SqliteStore, AReadOnlySaveWithALogLeftByACrashIsReadWithItsLogAndLeavesNoIndex) {
+  InstallFaultyVfs();
+  TempDir dir;
+  const fs::path file = dir.path / "progress.db";
+  MakeStore(file, 3);
+  {
+    // A writer that dies with its last value only in the log.
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_exec(db, "UPDATE progress SET value = 99 WHERE key = 'ITEM_OWNED_1'", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+  fs::remove(file.string() + "-shm");
+  ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u);
+  const std::string wal = Bytes(file.string() + "-wal"), data = Bytes(file);
+  {
+    Faults faults;
+    readOnlyFile = true;
+    Opened s(file, "gravelock-faulty");
+    EXPECT_EQ(s.store->Status(), "readonly");
+    EXPECT_EQ(s.store->GetInt("ITEM_OWNED_1"), 99);
+  }
+  EXPECT_FALSE(fs::exists(file.string() + "-shm"));
+  EXPECT_EQ(Bytes(file.string() + "-wal"), wal);
+  EXPECT_EQ(Bytes(file), data);
 }
 
 TEST(SqliteStore, AFullDiskKeepsValuesInMemoryReportsOnceAndCatchesUpLater) {
@@ -216,7 +463,10 @@ TEST(SqliteStore, AFullDiskKeepsValuesInMemoryReportsOnceAndCatchesUpLater) {
     full = true;
     for (int i = 11; i <= 40; ++i) s.store->SetInt("COINS", i);
     s.store->SetInt("BEST_DISTANCE", 77);
-    EXPECT_EQ(s.store->GetInt("COINS"), 40);
+    // Reads show what the file holds, not what could not be written.
+    EXPECT_EQ(s.store->GetInt("COINS"), 10);
+    EXPECT_EQ(s.store->GetInt("BEST_DISTANCE"), 0);
+    EXPECT_EQ(s.store->Status(), "failed-writes=31");
     EXPECT_EQ(s.store->pendingWrites(), 2u);
     ASSERT_EQ(s.messages.size(), 1u);
     EXPECT_NE(s.messages[0].find("database or disk is full"), std::string::npos) << s.messages[0];
@@ -224,6 +474,7 @@ TEST(SqliteStore, AFullDiskKeepsValuesInMemoryReportsOnceAndCatchesUpLater) {
     full = false;
     s.store->SetInt("SOUND", 1);  // the next write takes the held ones along
     EXPECT_EQ(s.store->pendingWrites(), 0u);
+    EXPECT_EQ(s.store->GetInt("COINS"), 40);
     EXPECT_EQ(s.messages.size(), 2u);
   }
   Opened again(file);
@@ -248,16 +499,39 @@ TEST(SqliteStore, WritesHeldAtExitAreTriedOnceMore) {
   EXPECT_EQ(again.store->GetInt("COINS"), 99);
 }
 
-TEST(SqliteStore, AValueOutsideThirtyTwoBitsReadsAsAbsent) {
+TEST(SqliteStore, AValueThatIsNotAThirtyTwoBitIntegerReadsAsAbsent) {
+  // 2.5 read as 2 would select a character that is not unlocked.
+  const char* values[] = {"9999999999", "-2147483649", "2.5", "'abc'", "x'02'", "'2.5'"};
+  for (const char* value : values) {
+    SCOPED_TRACE(value);
+    TempDir dir;
+    fs::path file = dir.path / "progress.db";
+    {
+      Opened s(file);
+      s.store->SetInt("SELECTED_CHARACTER", 1);
+      s.store->SetInt("COINS", 3);
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    const std::string sql = std::string("UPDATE progress SET value = ") + value + " WHERE key = 'SELECTED_CHARACTER'";
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    Opened s(file);
+    EXPECT_EQ(s.store->GetInt("SELECTED_CHARACTER"), 0);
+    EXPECT_EQ(s.store->GetInt("COINS"), 3);
+    EXPECT_TRUE(s.messages.empty());
+  }
+  // The widest values that fit are values.
   TempDir dir;
   fs::path file = dir.path / "progress.db";
-  { Opened s(file); s.store->SetInt("COINS", 1); }
-  sqlite3* db = nullptr;
-  sqlite3_open(file.c_str(), &db);
-  sqlite3_exec(db, "UPDATE progress SET value = 9999999999 WHERE key = 'COINS'", nullptr, nullptr, nullptr);
-  sqlite3_close(db);
+  {
+    Opened s(file);
+    s.store->SetInt("COINS", INT32_MAX);
+    s.store->SetInt("BEST_DISTANCE", INT32_MIN);
+  }
   Opened s(file);
-  EXPECT_EQ(s.store->GetInt("COINS"), 0);
+  EXPECT_EQ(s.store->GetInt("COINS"), INT32_MAX);
+  EXPECT_EQ(s.store->GetInt("BEST_DISTANCE"), INT32_MIN);
 }
 
 TEST(SqliteStore, DefaultPathFollowsXdgDataHome) {
@@ -310,6 +584,28 @@ TEST(SqliteStore, TheLogIsCopiedIntoTheFileWhileTheGameRuns) {
     copied = InFileAlone(file, "COINS");
   }
   EXPECT_EQ(copied, 40);
+}
+
+TEST(SqliteStore, CloseTriesABusyCheckpointAgainAndLeavesOneFile) {
+  InstallFaultyVfs();
+  TempDir dir;
+  const fs::path file = dir.path / "progress.db";
+  {
+    Faults faults;
+    gl::SqliteStoreOptions o;
+    o.path = file;
+    o.report = [](const std::string&) {};
+    o.vfs = "gravelock-faulty";
+    o.checkpointThread = false;
+    gl::SqliteStore store(o);
+    for (int v = 1; v <= 30; ++v) store.SetInt("COINS", v);
+    busyCheckpoints = 3;  // someone reads the file for a moment
+    store.Close();
+    EXPECT_EQ(busyCheckpoints, 0);
+  }
+  EXPECT_FALSE(fs::exists(file.string() + "-wal"));
+  EXPECT_FALSE(fs::exists(file.string() + "-shm"));
+  EXPECT_EQ(InFileAlone(file, "COINS"), 30);
 }
 
 }  // namespace
