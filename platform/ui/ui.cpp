@@ -12,6 +12,18 @@ void UiRect::Describe(Fields<UiRect>& f) {
   f.Value("size", &UiRect::size);
 }
 
+namespace {
+// The scale an object's insides are drawn at: its own and every parent's.
+Vec2 ChainScale(const Object* o) {
+  Vec2 s{1, 1};
+  for (; o; o = o->parent()) {
+    s.x *= o->localScale().x;
+    s.y *= o->localScale().y;
+  }
+  return s;
+}
+}  // namespace
+
 ScreenRect UiRect::Rect() const {
   ScreenRect parent{0, 0, static_cast<float>(scene().input().screenWidth),
                     static_cast<float>(scene().input().screenHeight)};
@@ -21,18 +33,119 @@ ScreenRect UiRect::Rect() const {
   for (Object* p = object().parent(); p; p = p->parent())
     if (auto* r = p->Get<UiRect>()) {
       parent = r->Rect();
-      for (Object* q = p; q; q = q->parent()) {
-        inherited.x *= q->localScale().x;
-        inherited.y *= q->localScale().y;
-      }
+      inherited = ChainScale(p);
       break;
     }
+  // In a layout, the cell stands in for the parent's rectangle.
+  if (Object* p = object().parent())
+    if (auto* layout = p->Get<UiLayout>(); layout && layout->enabled)
+      if (auto cell = layout->Cell(object())) parent = *cell;
   Vec3 local = object().localPosition();
   Vec3 scale = object().localScale();
   float w = size.x * scale.x * inherited.x, h = size.y * scale.y * inherited.y;
   float cx = parent.x + anchor.x * parent.w + local.x * inherited.x;
   float cy = parent.y + anchor.y * parent.h + local.y * inherited.y;
   return {cx - pivot.x * w, cy - pivot.y * h, w, h};
+}
+
+MemberSetter<LayoutKind> Codec<LayoutKind>::Parse(const Json& j, FieldContext&) {
+  static const std::pair<const char*, LayoutKind> kinds[] = {
+      {"vertical", LayoutKind::Vertical}, {"horizontal", LayoutKind::Horizontal}, {"grid", LayoutKind::Grid}};
+  if (j.is_string())
+    for (auto& [name, kind] : kinds)
+      if (j.get_ref<const std::string&>() == name) return [k = kind](LayoutKind& m, Object* const*) { m = k; };
+  codec_detail::Fail("expected \"vertical\", \"horizontal\" or \"grid\", got " +
+                     (j.is_string() ? "\"" + j.get<std::string>() + "\"" : codec_detail::TypeName(j)));
+}
+
+Json Codec<LayoutKind>::Dump(const LayoutKind& m) {
+  return m == LayoutKind::Vertical ? "vertical" : m == LayoutKind::Horizontal ? "horizontal" : "grid";
+}
+
+void UiLayout::Describe(Fields<UiLayout>& f) {
+  f.Value("kind", &UiLayout::kind);
+  f.Value("columns", &UiLayout::columns);
+  f.Value("cellSize", &UiLayout::cellSize);
+  f.Value("spacing", &UiLayout::spacing);
+  f.Value("padding", &UiLayout::padding);
+  f.Value("blockAnchor", &UiLayout::blockAnchor);
+}
+
+std::vector<Object*> UiLayout::Arranged() const {
+  std::vector<Object*> out;
+  for (Object* c : object().children())
+    if (c->activeSelf() && !c->destroyPending() && c->Get<UiRect>()) out.push_back(c);
+  return out;
+}
+
+std::optional<ScreenRect> UiLayout::Cell(const Object& child) const {
+  const auto* own = object().Get<UiRect>();
+  if (!own || child.parent() != &object()) return std::nullopt;
+  const std::vector<Object*> items = Arranged();
+  const auto at = std::find(items.begin(), items.end(), &child);
+  if (at == items.end()) return std::nullopt;
+  const std::size_t index = static_cast<std::size_t>(at - items.begin()), n = items.size();
+
+  // Everything is measured in screen pixels: the layout's numbers are scaled
+  // as its children's offsets are.
+  const Vec2 s = ChainScale(&object());
+  const ScreenRect r = own->Rect();
+  auto sizeOf = [&](const Object* c) {
+    Vec2 size = c->Get<UiRect>()->size;
+    return Vec2{size.x * c->localScale().x * s.x, size.y * c->localScale().y * s.y};
+  };
+  const Vec2 gap{spacing.x * s.x, spacing.y * s.y}, cellFixed{cellSize.x * s.x, cellSize.y * s.y};
+  std::vector<Vec2> cells(n);
+  Vec2 largest{0, 0};
+  for (std::size_t i = 0; i < n; ++i) {
+    cells[i] = sizeOf(items[i]);
+    largest = {std::max(largest.x, cells[i].x), std::max(largest.y, cells[i].y)};
+  }
+  const int cols = kind == LayoutKind::Grid ? std::max(1, columns) : 1;
+  Vec2 block{0, 0};
+  if (kind == LayoutKind::Grid) {
+    const Vec2 cell{cellFixed.x > 0 ? cellFixed.x : largest.x, cellFixed.y > 0 ? cellFixed.y : largest.y};
+    for (auto& c : cells) c = cell;
+    const std::size_t used = std::min(n, static_cast<std::size_t>(cols)), rows = (n + cols - 1) / cols;
+    block = {static_cast<float>(used) * cell.x + static_cast<float>(used - 1) * gap.x,
+             static_cast<float>(rows) * cell.y + static_cast<float>(rows - 1) * gap.y};
+  } else {
+    const bool down = kind == LayoutKind::Vertical;
+    // Along the list a cell is its child's size (or the fixed size); across it,
+    // the block's, so children line up by their anchors.
+    float across = down ? (cellFixed.x > 0 ? cellFixed.x : largest.x) : (cellFixed.y > 0 ? cellFixed.y : largest.y);
+    for (auto& c : cells) {
+      if (down) c = {across, cellFixed.y > 0 ? cellFixed.y : c.y};
+      else c = {cellFixed.x > 0 ? cellFixed.x : c.x, across};
+      (down ? block.y : block.x) += down ? c.y : c.x;
+    }
+    (down ? block.y : block.x) += static_cast<float>(n - 1) * (down ? gap.y : gap.x);
+    (down ? block.x : block.y) = across;
+  }
+  // The block inside the padded rectangle, then the cell inside the block.
+  const float innerX = r.x + padding.x * s.x, innerY = r.y + padding.y * s.y;
+  const float innerW = r.w - 2 * padding.x * s.x, innerH = r.h - 2 * padding.y * s.y;
+  const float left = innerX + (innerW - block.x) * blockAnchor.x;
+  const float top = innerY + (innerH - block.y) * blockAnchor.y + block.y;
+  switch (kind) {
+    case LayoutKind::Grid: {
+      const std::size_t row = index / static_cast<std::size_t>(cols), col = index % static_cast<std::size_t>(cols);
+      const Vec2 c = cells[index];
+      return ScreenRect{left + static_cast<float>(col) * (c.x + gap.x), top - static_cast<float>(row) * (c.y + gap.y) - c.y, c.x,
+                        c.y};
+    }
+    case LayoutKind::Vertical: {
+      float y = top;
+      for (std::size_t i = 0; i < index; ++i) y -= cells[i].y + gap.y;
+      return ScreenRect{left, y - cells[index].y, cells[index].x, cells[index].y};
+    }
+    case LayoutKind::Horizontal: {
+      float x = left;
+      for (std::size_t i = 0; i < index; ++i) x += cells[i].x + gap.x;
+      return ScreenRect{x, top - cells[index].y, cells[index].x, cells[index].y};
+    }
+  }
+  return std::nullopt;
 }
 
 void UiImage::Describe(Fields<UiImage>& f) {

@@ -1,9 +1,14 @@
 // Screen-space interface: rectangles anchored in their parent, images, labels,
-// sliders and buttons. This is state and hit-testing; drawing is the front end's.
-// Positions are game pixels with y up from the bottom edge.
+// sliders, buttons and layouts. This is state and hit-testing; drawing is the
+// front end's. Positions are game pixels with y up from the bottom edge.
+//
+// Easy to break: a layout's child asks the layout for its cell every time its
+// rectangle is wanted, so nothing caches a rectangle: a child shown, hidden or
+// added at run time moves its siblings on the very next draw or tap.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +37,40 @@ class UiRect : public Behaviour {
   Vec2 anchor{0.5f, 0.5f};  // 0..1 of the parent's rectangle
   Vec2 pivot{0.5f, 0.5f};   // 0..1 of this rectangle
   Vec2 size{100, 100};
+};
+
+// How a layout places its shown children, in sibling order: a list downwards,
+// a list rightwards, or a grid filled row by row from the top left.
+enum class LayoutKind { Vertical, Horizontal, Grid };
+template <>
+struct Codec<LayoutKind> {
+  static MemberSetter<LayoutKind> Parse(const Json& j, FieldContext& ctx);
+  static void Hash(const LayoutKind& m, StateHasher& h) { h.Add(static_cast<int>(m)); }
+  static Json Dump(const LayoutKind& m);
+};
+
+// Arranges the shown children (those with a UiRect) of its object, which needs a
+// UiRect of its own. A hidden child takes no place. Each child sits in its cell
+// by its own anchor, pivot and position, as it would in a parent of the cell's
+// size. A list gives each child a cell of its own size along the list (or
+// `cellSize` where that is above 0) and the block's width across it; a grid gives
+// every child a `cellSize` cell (0: the largest shown child's). The block of
+// cells sits inside the rectangle less `padding`, at `blockAnchor` (0..1).
+class UiLayout : public Behaviour {
+ public:
+  static void Describe(Fields<UiLayout>& f);
+  // The cell of a child in screen pixels, or nothing for a hidden child or one
+  // that is not this layout's.
+  std::optional<ScreenRect> Cell(const Object& child) const;
+  // The children being arranged, in order.
+  std::vector<Object*> Arranged() const;
+
+  LayoutKind kind = LayoutKind::Vertical;
+  int columns = 1;          // grid
+  Vec2 cellSize{0, 0};      // 0: from the children
+  Vec2 spacing{0, 0};       // between cells
+  Vec2 padding{0, 0};       // inside the edges: x on the left and right, y at the top and bottom
+  Vec2 blockAnchor{0.5f, 0.5f};
 };
 
 class UiImage : public Behaviour {
