@@ -1,0 +1,562 @@
+// A seeded mutator of the shipped documents, and the judge of what the game
+// does with each: every mutated scene, template or animation stands in for its
+// file over the real asset folder; a document that loads is played headless by
+// the bot for a few hundred steps. A case either is refused with a message that
+// names its file and a field or key, or runs; a crash or a hang is a fault, and
+// its input is kept so it can be replayed.
+//
+//   doc_fuzz [--seed N] [--count N] [--steps N] [--jobs N] [--timeout S] [--keep DIR] [--assets DIR]
+//   doc_fuzz --case I [--seed N]            one case of a seed, in this process
+//   doc_fuzz --replay FILE --doc REL        a kept input standing in for REL, in this process
+//
+// Easy to break: each case runs in a child of its own, so a crash is counted
+// and the run goes on; the child must never write to the shared output, only to
+// its pipe and its own log, or a crash mid-line garbles the figures.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/bot/bot.h"
+#include "game/registry.h"
+#include "platform/audio/audio.h"
+#include "platform/engine/engine.h"
+#include "platform/store/progress_store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+using Rng = std::mt19937_64;
+
+struct Options {
+  std::uint64_t seed = 1;
+  int count = 1000;
+  int steps = 300;
+  int jobs = 2;
+  double timeout = 5;
+  std::string keep;
+  std::string assets = GRAVELOCK_ASSETS;
+  std::optional<int> single;  // --case
+  std::string replay, doc;    // --replay FILE --doc REL
+};
+
+[[noreturn]] void Usage(const std::string& why) {
+  std::cerr << "doc_fuzz: " << why << "\n"
+            << "usage: doc_fuzz [--seed N] [--count N] [--steps N] [--jobs N] [--timeout S] [--keep DIR] [--assets DIR]\n"
+            << "       doc_fuzz --case I [--seed N] [--steps N]\n"
+            << "       doc_fuzz --replay FILE --doc scenes/run.json [--steps N]\n";
+  std::exit(2);
+}
+
+long long Whole(const std::string& flag, const std::string& v, long long lo, long long hi) {
+  char* end = nullptr;
+  errno = 0;
+  long long n = std::strtoll(v.c_str(), &end, 10);
+  if (v.empty() || *end || errno || n < lo || n > hi)
+    Usage(flag + " needs a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", got \"" + v + "\"");
+  return n;
+}
+
+Options Parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) Usage(a + " needs a value");
+      return argv[++i];
+    };
+    if (a == "--seed") o.seed = static_cast<std::uint64_t>(Whole(a, value(), 0, 1LL << 62));
+    else if (a == "--count") o.count = static_cast<int>(Whole(a, value(), 1, 100000000));
+    else if (a == "--steps") o.steps = static_cast<int>(Whole(a, value(), 0, 1000000));
+    else if (a == "--jobs") o.jobs = static_cast<int>(Whole(a, value(), 1, 64));
+    else if (a == "--timeout") o.timeout = static_cast<double>(Whole(a, value(), 1, 3600));
+    else if (a == "--keep") o.keep = value();
+    else if (a == "--assets") o.assets = value();
+    else if (a == "--case") o.single = static_cast<int>(Whole(a, value(), 0, 100000000));
+    else if (a == "--replay") o.replay = value();
+    else if (a == "--doc") o.doc = value();
+    else if (a == "--help" || a == "-h") Usage("the shipped documents, mutated");
+    else Usage("unknown flag \"" + a + "\"");
+  }
+  if (o.replay.empty() != o.doc.empty()) Usage("--replay and --doc go together");
+  return o;
+}
+
+// ---- The documents and their mutations ----
+
+struct Document {
+  std::string rel;  // "templates/block_painted.json"
+  std::string text;
+  int weight = 1;
+};
+
+std::vector<Document> ShippedDocuments(const std::string& assets) {
+  std::vector<Document> docs;
+  for (const char* folder : {"scenes", "templates", "animations"}) {
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(fs::path(assets) / folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+      if (it->path().extension() != ".json") continue;
+      std::ifstream in(it->path(), std::ios::binary);
+      std::ostringstream ss;
+      ss << in.rdbuf();
+      Document d{std::string(folder) + "/" + it->path().filename().string(), ss.str()};
+      d.weight = d.rel == "scenes/run.json" ? 12 : d.rel == "scenes/menu.json" ? 3 : 1;
+      docs.push_back(std::move(d));
+    }
+  }
+  std::sort(docs.begin(), docs.end(), [](const Document& a, const Document& b) { return a.rel < b.rel; });
+  return docs;
+}
+
+template <class T>
+const T& Pick(Rng& rng, const std::vector<T>& from) {
+  return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(rng)];
+}
+int Below(Rng& rng, int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+
+// A place in a document: the value, and how its parent holds it.
+struct Place {
+  Json* value;
+  Json* parent;  // null for the root
+  std::string key;
+  std::size_t index = 0;
+};
+
+void Places(Json& j, Json* parent, const std::string& key, std::size_t index, std::vector<Place>& out) {
+  out.push_back({&j, parent, key, index});
+  if (j.is_object())
+    for (auto it = j.begin(); it != j.end(); ++it) Places(*it, &j, it.key(), 0, out);
+  else if (j.is_array())
+    for (std::size_t i = 0; i < j.size(); ++i) Places(j[i], &j, "", i, out);
+}
+
+const std::vector<double> kHuge = {3.4e38, -3.4e38, 3.4028234e38, 1e38, -1e38, 1e30, 1e20, 1e10, 2147483647.0,
+                                   2147483648.0, -2147483649.0, 4294967296.0, 9.3e18, 1e39, 1e300, -1e300};
+const std::vector<double> kTiny = {1e-30, 1e-45, 0.0, -0.0, 1e-7, -1e-30};
+const std::vector<std::string> kNames = {
+    "missing_thing", "characters/nobody", "hud/nope", "../../outside", "/etc/passwd", "..\\..\\outside", "a\\b",
+    std::string("x\0y", 3), "\a\b\x1b", std::string(300, 'a'), std::string(129, 'b'), "", "characters/../../../etc/passwd",
+    "a//b", "trailing/", " spaced ", "\xff\xfe", "caf\xc3\xa9"};
+
+// One change to the parsed document; returns what it did, for the kept input's notes.
+std::string MutateTree(Json& doc, Rng& rng, const Document& d, const std::vector<Document>& all) {
+  std::vector<Place> places;
+  Places(doc, nullptr, "", 0, places);
+  Place p = places[static_cast<std::size_t>(Below(rng, static_cast<int>(places.size())))];
+  Json& v = *p.value;
+  switch (Below(rng, 13)) {
+    case 0:  // delete a key or an entry
+      if (!p.parent) return "none";
+      if (p.parent->is_object()) p.parent->erase(p.key);
+      else p.parent->erase(p.index);
+      return "delete";
+    case 1: {  // another type
+      const std::vector<Json> kinds = {nullptr, true, "text", 0, -1, 1.5, Json::array(), Json::object(), Json::array({1, 2}),
+                                       Json::object({{"x", 1}})};
+      v = Pick(rng, kinds);
+      return "type";
+    }
+    case 2:
+      v = Pick(rng, kHuge);
+      return "huge number";
+    case 3:
+      v = v.is_number() ? Json(-v.get<double>()) : Json(-1e6);
+      return "negative";
+    case 4:
+      v = Pick(rng, kTiny);
+      return "tiny number";
+    case 5:
+      v = Json::array();
+      return "empty list";
+    case 6: {  // a huge list: copies of an entry
+      if (!v.is_array() || v.empty()) return "none";
+      const std::vector<int> sizes = {50, 200, 1000, 4096, 4097, 20000};
+      Json e = v[static_cast<std::size_t>(Below(rng, static_cast<int>(v.size())))];
+      const int n = Pick(rng, sizes);
+      for (int i = static_cast<int>(v.size()); i < n; ++i) v.push_back(e);
+      return "huge list";
+    }
+    case 7: {  // deep nesting: in lists, or as children of an object
+      const std::vector<int> depths = {10, 63, 65, 100, 300, 3000};
+      const int n = Pick(rng, depths);
+      if (v.is_object() && v.contains("name")) {
+        Json leaf = v;
+        leaf.erase("children");
+        Json chain = leaf;
+        for (int i = 0; i < n; ++i) {
+          Json up = leaf;
+          up["children"] = Json::array({std::move(chain)});
+          chain = std::move(up);
+        }
+        v = std::move(chain);
+        return "deep children";
+      }
+      for (int i = 0; i < n; ++i) v = Json::array({std::move(v)});
+      return "deep lists";
+    }
+    case 8:  // a reference to something missing, outside, or not a name at all
+      if (!v.is_string()) return "none";
+      v = Pick(rng, kNames);
+      return "bad name";
+    case 9: {  // a name from another document: a template, animation or picture that exists, used where it does not fit
+      const Document& other = Pick(rng, all);
+      std::string name = other.rel.substr(other.rel.find('/') + 1);
+      name = name.substr(0, name.size() - 5);
+      if (v.is_string()) v = name;
+      return "other name";
+    }
+    case 10:  // an unknown key
+      if (!v.is_object()) return "none";
+      v["zzUnknown"] = 1;
+      return "unknown key";
+    case 11:  // a second copy of an entry (two objects of one name, two states of one name)
+      if (!p.parent || !p.parent->is_array()) return "none";
+      p.parent->insert(p.parent->begin() + static_cast<std::ptrdiff_t>(p.index), v);
+      return "duplicate";
+    default: {  // a value of this document moved somewhere else in it
+      Json other = *places[static_cast<std::size_t>(Below(rng, static_cast<int>(places.size())))].value;
+      v = std::move(other);
+      (void)d;
+      return "moved value";
+    }
+  }
+}
+
+// Changes to the text itself: things a parsed document cannot hold.
+std::string MutateText(std::string& text, Rng& rng) {
+  if (text.empty()) return "none";
+  auto at = [&] { return static_cast<std::size_t>(Below(rng, static_cast<int>(text.size()))); };
+  switch (Below(rng, 6)) {
+    case 0:
+      text.resize(at());
+      return "truncated";
+    case 1: {  // invalid UTF-8 inside a string
+      auto q = text.find('"', at());
+      if (q == std::string::npos) q = text.find('"');
+      if (q == std::string::npos) return "none";
+      const std::vector<std::string> bad = {"\xff", "\xc3\x28", "\xe2\x82", "\xed\xa0\x80", "\xf8\x88\x80\x80\x80"};
+      text.insert(q + 1, Pick(rng, bad));
+      return "invalid utf-8";
+    }
+    case 2: {  // a number a double cannot hold
+      std::size_t i = at();
+      while (i < text.size() && !(std::isdigit(static_cast<unsigned char>(text[i])) && i > 0 && !std::isalnum(static_cast<unsigned char>(text[i - 1]))))
+        ++i;
+      if (i >= text.size()) return "none";
+      std::size_t end = i;
+      while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.')) ++end;
+      const std::vector<std::string> big = {"1e400", "-1e400", "1e999999", "123456789012345678901234567890"};
+      text.replace(i, end - i, Pick(rng, big));
+      return "overflowing number";
+    }
+    case 3: {  // one byte changed to a character that means something to JSON
+      const char kinds[] = "{}[]\",:0-e\\ \n\t\x01";
+      text[at()] = kinds[Below(rng, static_cast<int>(sizeof kinds - 1))];
+      return "byte";
+    }
+    case 4:
+      text = std::string(static_cast<std::size_t>(Pick(rng, std::vector<int>{300, 100000, 1000000})), '[') + text;
+      return "open brackets";
+    default:
+      text.insert(at(), text.substr(at(), static_cast<std::size_t>(Below(rng, 200))));
+      return "spliced text";
+  }
+}
+
+struct Mutant {
+  std::string rel, text, what;
+};
+
+Mutant MakeCase(const Options& o, const std::vector<Document>& docs, int index) {
+  Rng rng(o.seed * 0x9e3779b97f4a7c15ULL + static_cast<std::uint64_t>(index) * 0xbf58476d1ce4e5b9ULL + 1);
+  int total = 0;
+  for (auto& d : docs) total += d.weight;
+  int pick = Below(rng, total);
+  const Document* d = &docs.front();
+  for (auto& c : docs)
+    if ((pick -= c.weight) < 0) {
+      d = &c;
+      break;
+    }
+  Mutant m{d->rel, d->text, ""};
+  const int changes = 1 + Below(rng, 3);
+  Json tree = Json::parse(d->text);
+  bool textChanged = false;
+  for (int i = 0; i < changes; ++i) {
+    if (Below(rng, 5) == 0) {
+      if (!textChanged) m.text = tree.dump(1);
+      m.what += (m.what.empty() ? "" : ", ") + MutateText(m.text, rng);
+      textChanged = true;
+    } else if (!textChanged) {
+      m.what += (m.what.empty() ? "" : ", ") + MutateTree(tree, rng, *d, docs);
+    }
+  }
+  if (!textChanged) m.text = tree.dump(1);
+  return m;
+}
+
+// ---- One case, played ----
+
+enum class Outcome { Rejected, Ran };
+
+struct Result {
+  Outcome outcome = Outcome::Ran;
+  std::string message;
+};
+
+Result Play(const Options& o, const Mutant& m, std::uint64_t seed) {
+  gl::TypeRegistry registry;
+  game::RegisterBehaviours(registry);
+  gl::MemoryStore store;
+  gl::MemoryLog log;
+  gl::RecordingUrlOpener urls;
+  gl::RecordingAudioDevice audio;
+  gl::Services services;
+  services.store = &store;
+  services.log = &log;
+  services.url = &urls;
+  services.audio = &audio;
+  gl::EngineOptions eo;
+  eo.assets = o.assets;
+  eo.buildScenes = game::BuildScenes();
+  eo.seed = seed;
+  gl::Engine engine(registry, services, eo);
+  engine.assets().AddDocument(m.rel, m.text);
+  Result r;
+  // Most cases load the scene the document belongs to; some go through the
+  // menu and press Play, the way a player meets a broken run scene.
+  const bool menuDoc = m.rel == "scenes/menu.json";
+  const bool viaMenu = !menuDoc && seed % 4 == 0;
+  std::string error = engine.LoadScene(menuDoc || viaMenu ? 0 : 1);
+  if (error.empty() && viaMenu) {
+    engine.scene().LoadScene(1);
+    engine.Step();
+    if (engine.scene().buildIndex() != 1) error = log.lines.empty() ? "(the run scene did not load, and nothing said why)" : log.lines.back();
+  }
+  if (!error.empty()) {
+    r.outcome = Outcome::Rejected;
+    r.message = error;
+    return r;
+  }
+  game::Bot bot(seed);
+  for (int s = 0; s < o.steps; ++s) engine.Step(bot.Next(engine, static_cast<std::uint64_t>(s)));
+  return r;
+}
+
+// A refusal a person can act on: it opens with the file, then names where in it.
+bool NamesFileAndField(const std::string& message, const std::string& assets) {
+  const std::string root = (fs::path(assets) / "").string();
+  if (message.rfind(root, 0) != 0) return false;
+  const auto file = message.find(".json: ", root.size());
+  if (file == std::string::npos) return false;
+  const std::string rest = message.substr(file + 7);
+  return rest.find('"') != std::string::npos || rest.rfind("line ", 0) == 0 || rest.find(".json: ") != std::string::npos ||
+         rest.find("bytes; a document") != std::string::npos || rest.find("broken JSON: parse error at line") == 0 ||
+         rest.find("more than ") == 0 || rest.find("[") != std::string::npos;
+}
+
+// ---- The parent: children, the watchdog, the figures ----
+
+struct Running {
+  int index;
+  int pipe;
+  std::chrono::steady_clock::time_point start;
+  Mutant mutant;
+  std::string log;
+};
+
+std::string ReadAll(int fd) {
+  std::string out;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+  return out;
+}
+
+// A new file in the keep folder; never one that is there already.
+std::string KeepFile(const std::string& dir, const std::string& stem, const std::string& text) {
+  for (int n = 0; n < 1000; ++n) {
+    std::string path = (fs::path(dir) / (stem + (n ? "-" + std::to_string(n) : "") + ".json")).string();
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0) continue;
+    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(fd);
+    if (ok) return path;
+  }
+  return {};
+}
+
+std::string Flat(const std::string& rel) {
+  std::string s = rel.substr(0, rel.size() - 5);
+  std::replace(s.begin(), s.end(), '/', '_');
+  return s;
+}
+
+std::string Summary(const std::string& log) {
+  // The sanitizer's one-line verdict, else the last line the child wrote.
+  auto s = log.find("SUMMARY: ");
+  if (s != std::string::npos) return log.substr(s, log.find('\n', s) - s);
+  auto end = log.find_last_not_of('\n');
+  if (end == std::string::npos) return "(nothing on stderr)";
+  auto start = log.rfind('\n', end);
+  return log.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
+
+int RunOne(const Options& o, const Mutant& m, std::uint64_t seed) {
+  std::cout << "doc_fuzz: " << m.rel << " (" << m.what << "), " << m.text.size() << " bytes\n" << std::flush;
+  Result r = Play(o, m, seed);
+  if (r.outcome == Outcome::Rejected) {
+    bool named = NamesFileAndField(r.message, o.assets);
+    std::cout << (named ? "rejected: " : "rejected, without naming file and field: ") << r.message << "\n";
+    return named ? 0 : 1;
+  }
+  std::cout << "ran " << o.steps << " steps\n";
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o = Parse(argc, argv);
+  std::error_code ec;
+  if (!fs::is_directory(fs::path(o.assets) / "scenes", ec)) Usage("no scenes folder under the asset folder \"" + o.assets + "\"");
+  if (!o.replay.empty()) {
+    std::ifstream in(o.replay, std::ios::binary);
+    if (!in) Usage("cannot read \"" + o.replay + "\"");
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return RunOne(o, Mutant{o.doc, ss.str(), "replayed " + o.replay}, o.seed);
+  }
+  const std::vector<Document> docs = ShippedDocuments(o.assets);
+  if (docs.empty()) Usage("no documents under \"" + o.assets + "\"");
+  if (o.single) return RunOne(o, MakeCase(o, docs, *o.single), o.seed + static_cast<std::uint64_t>(*o.single));
+  if (!o.keep.empty()) {
+    fs::create_directories(o.keep, ec);
+    if (!fs::is_directory(o.keep, ec)) Usage("--keep \"" + o.keep + "\" is not a folder and cannot be made one");
+  }
+  // The children's stderr goes to files of a folder of our own, removed at the end.
+  char scratchName[] = "/tmp/doc_fuzz-XXXXXX";
+  if (!::mkdtemp(scratchName)) Usage("cannot make a scratch folder in /tmp");
+  const fs::path scratch = scratchName;
+
+  const auto began = std::chrono::steady_clock::now();
+  int tried = 0, rejected = 0, badlyNamed = 0, ran = 0, crashed = 0, hung = 0;
+  std::vector<std::string> badExamples, faults;
+  std::map<pid_t, Running> running;
+  int next = 0;
+  auto finish = [&](const Running& c, const std::string& kind) {
+    std::ifstream in(c.log, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    std::string line = std::to_string(c.index) + " " + c.mutant.rel + " (" + c.mutant.what + "): " + kind + ": " + Summary(ss.str());
+    if (!o.keep.empty()) {
+      std::string stem = kind + "-s" + std::to_string(o.seed) + "-c" + std::to_string(c.index) + "-" + Flat(c.mutant.rel);
+      std::string kept = KeepFile(o.keep, stem, c.mutant.text);
+      if (!kept.empty()) {
+        std::ofstream(kept.substr(0, kept.size() - 5) + ".log") << "doc: " << c.mutant.rel << "\nmutations: " << c.mutant.what
+                                                               << "\nreplay: doc_fuzz --replay " << kept << " --doc " << c.mutant.rel
+                                                               << " --steps " << o.steps << " --seed "
+                                                               << o.seed + static_cast<std::uint64_t>(c.index) << "\n\n"
+                                                               << ss.str();
+        line += "\n    kept: " + kept;
+      }
+    }
+    faults.push_back(line);
+  };
+  while (next < o.count || !running.empty()) {
+    while (next < o.count && static_cast<int>(running.size()) < o.jobs) {
+      Running c{next, -1, std::chrono::steady_clock::now(), MakeCase(o, docs, next), (scratch / ("job" + std::to_string(next) + ".log")).string()};
+      int fds[2];
+      if (::pipe(fds) != 0) Usage("cannot make a pipe");
+      std::cout.flush();
+      pid_t pid = ::fork();
+      if (pid < 0) Usage("cannot fork");
+      if (pid == 0) {
+        ::close(fds[0]);
+        int err = ::open(c.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (err >= 0) {
+          ::dup2(err, 2);
+          ::dup2(err, 1);
+          ::close(err);
+        }
+        Result r = Play(o, c.mutant, o.seed + static_cast<std::uint64_t>(c.index));
+        std::string out = r.outcome == Outcome::Rejected ? "R" + r.message.substr(0, 4000) : "K";
+        ssize_t wrote = ::write(fds[1], out.data(), out.size());
+        (void)wrote;
+        ::_exit(0);
+      }
+      ::close(fds[1]);
+      c.pipe = fds[0];
+      running.emplace(pid, std::move(c));
+      ++next;
+      ++tried;
+    }
+    int status = 0;
+    pid_t done = ::waitpid(-1, &status, WNOHANG);
+    if (done > 0) {
+      auto it = running.find(done);
+      if (it == running.end()) continue;
+      Running c = std::move(it->second);
+      running.erase(it);
+      std::string out = ReadAll(c.pipe);
+      ::close(c.pipe);
+      if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !out.empty()) {
+        if (out[0] == 'K') {
+          ++ran;
+        } else {
+          ++rejected;
+          std::string message = out.substr(1);
+          if (!NamesFileAndField(message, o.assets)) {
+            ++badlyNamed;
+            if (badExamples.size() < 10) badExamples.push_back(c.mutant.rel + " (" + c.mutant.what + "): " + message);
+          }
+        }
+      } else {
+        ++crashed;
+        finish(c, "crash");
+      }
+      fs::remove(c.log, ec);
+      continue;
+    }
+    // The watchdog: a case past its time is a hang.
+    const auto now = std::chrono::steady_clock::now();
+    for (auto it = running.begin(); it != running.end();) {
+      if (std::chrono::duration<double>(now - it->second.start).count() > o.timeout) {
+        ::kill(it->first, SIGKILL);
+        ::waitpid(it->first, &status, 0);
+        ::close(it->second.pipe);
+        ++hung;
+        finish(it->second, "hang");
+        fs::remove(it->second.log, ec);
+        it = running.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    ::poll(nullptr, 0, 1);
+  }
+  fs::remove_all(scratch, ec);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  for (auto& b : badExamples) std::cout << "rejected without naming file and field: " << b << "\n";
+  for (auto& f : faults) std::cout << f << "\n";
+  std::printf("seed=%llu count=%d steps=%d jobs=%d tried=%d rejected=%d (without file and field: %d) ran=%d crashed=%d hung=%d seconds=%.1f\n",
+              static_cast<unsigned long long>(o.seed), o.count, o.steps, o.jobs, tried, rejected, badlyNamed, ran, crashed, hung,
+              seconds);
+  return crashed || hung || badlyNamed ? 1 : 0;
+}
