@@ -1,14 +1,14 @@
 #include "game/world/new_block_collider.h"
 
-#include "game/world/block_spawner.h"
 #include "platform/core/scene.h"
 
 namespace game {
 
-void NewBlockCollider::OnContactBegin(const gl::Contact& contact) {
-  if (!contact.other.CompareTag("Player") || triggered) return;
+void NewBlockCollider::OnContactBegin(const gl::Contact&) {
+  // Only the player meets a block's trigger (its mask), and only once counts.
+  if (triggered) return;
   triggered = true;
-  if (auto* spawner = scene().FindBehaviour<BlockSpawner>()) spawner->CreateBlock();
+  scene().Channel<BlockReached>().Raise({});
 }
 
 }  // namespace game

@@ -136,6 +136,7 @@ void Scene::ActiveChanged(Object& object, bool nowActive) {
 
 void Scene::Step() {
   stepping_ = true;
+  tasks_.BeginStep();
   time_ += ctx_.clock->frameTime;
   const std::size_t n = behaviours_.size();
   for (std::size_t i = 0; i < n; ++i) {

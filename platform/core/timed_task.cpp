@@ -40,12 +40,14 @@ void TaskScheduler::BeginWait(TaskRecord* record, double seconds) {
   record->frameWait = false;
   record->resumeAt = *now_ + seconds;
   record->seq = nextSeq_++;
+  record->step = step_;
 }
 
 void TaskScheduler::BeginFrameWait(TaskRecord* record) {
   record->waiting = true;
   record->frameWait = true;
   record->seq = nextSeq_++;
+  record->step = step_;
 }
 
 void TaskScheduler::Run(TaskRecord* record) {
@@ -64,11 +66,11 @@ void TaskScheduler::Finish(TaskRecord* record) {
 }
 
 void TaskScheduler::ResumeDue() {
-  const std::uint64_t phaseStart = nextSeq_;
   const double now = *now_;
   due_.clear();
   for (auto& r : records_) {
-    if (r->finished || r->cancelled || !r->waiting || r->seq >= phaseStart) continue;
+    // A wait never ends in the step it began in, even a wait of 0 begun in a frame hook.
+    if (r->finished || r->cancelled || !r->waiting || r->step == step_) continue;
     if (r->frameWait || now + kTimeSlack >= r->resumeAt) due_.push_back(r.get());
   }
   std::sort(due_.begin(), due_.end(), [](const TaskRecord* a, const TaskRecord* b) { return a->seq < b->seq; });

@@ -71,6 +71,7 @@ struct TaskRecord {
   bool finished = false;
   double resumeAt = 0;
   std::uint64_t seq = 0;
+  std::uint64_t step = 0;  // the step in which the wait began
 };
 
 class TaskScheduler {
@@ -81,6 +82,8 @@ class TaskScheduler {
   TaskScheduler& operator=(const TaskScheduler&) = delete;
 
   void Start(TimedTask task, Behaviour& owner, Object& object);
+  // A new step begins: waits begun from here on resume in a later step.
+  void BeginStep() { ++step_; }
   void ResumeDue();
   void CancelObject(const Object* object);
   void CancelOwner(const Behaviour* owner);
@@ -98,6 +101,7 @@ class TaskScheduler {
   std::vector<std::unique_ptr<TaskRecord>> records_;
   std::vector<TaskRecord*> due_;
   std::uint64_t nextSeq_ = 1;
+  std::uint64_t step_ = 0;
   bool dirty_ = false;
 };
 

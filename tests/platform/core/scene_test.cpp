@@ -191,6 +191,78 @@ TEST_F(SceneTest, ContactsAreReportedOnceToBothSidesAndAgainAfterReactivation) {
   EXPECT_EQ(Contacts(), (std::vector<std::string>{"A contact B", "B contact A"}));
 }
 
+TEST_F(SceneTest, AWaitOfZeroBegunInAFrameHookResumesInTheNextStep) {
+  Probe& a = Add("A");
+  std::vector<std::string> order;
+  auto task = [&]() -> gl::TimedTask {
+    order.push_back("began");
+    co_await gl::Wait(0);
+    order.push_back("resumed");
+  };
+  a.onFrame = [&](Probe& self) {
+    self.onFrame = nullptr;
+    self.StartTask(task());
+    order.push_back("frame hook done");
+  };
+  t.Steps(1);
+  EXPECT_EQ(order, (std::vector<std::string>{"began", "frame hook done"}));
+  t.Steps(1);
+  EXPECT_EQ(order, (std::vector<std::string>{"began", "frame hook done", "resumed"}));
+}
+
+// Which shapes meet, by their layers and masks: each one's layer must be in the other's mask.
+TEST_F(SceneTest, ContactLayersDecideWhichPairsMeet) {
+  t.engine.assets().AddDocument("contact_layers.json", R"({"layers": ["Default", "Player", "Level", "PlayerBullet", "Enemy"]})");
+  struct Case {
+    const char* a;
+    const char* maskA;
+    const char* b;
+    const char* maskB;
+    bool meet;
+  } cases[] = {
+      {"Default", "", "Default", "", true},                           // no masks: everything meets
+      {"PlayerBullet", "[\"Enemy\"]", "Enemy", "", true},
+      {"PlayerBullet", "[\"Enemy\"]", "Level", "", false},          // a bullet never tests the floor
+      {"PlayerBullet", "[\"Enemy\"]", "PlayerBullet", "[\"Enemy\"]", false},  // nor another bullet
+      {"PlayerBullet", "[\"Enemy\"]", "Enemy", "[\"Player\"]", false},  // both sides must agree
+      {"Player", "[]", "Enemy", "", false},                           // an empty mask meets nothing
+  };
+  for (auto c : cases) {
+    auto shape = [](const char* layer, const char* mask) {
+      std::string j = std::string(R"({"type": "TriggerShape", "layer": ")") + layer + "\"";
+      if (*mask) j += std::string(", \"mask\": ") + mask;
+      return j + "}";
+    };
+    t.engine.assets().AddDocument("scenes/a.json", std::string(R"({"objects": [{"name": "A", "behaviours": [)") +
+                                                      shape(c.a, c.maskA) + R"(]}, {"name": "B", "behaviours": [)" +
+                                                      shape(c.b, c.maskB) + "]}]}");
+    ASSERT_EQ(t.engine.LoadScene(0), "");
+    t.Steps(1);
+    EXPECT_EQ(t.scene().contacts().PairCount(), c.meet ? 1u : 0u) << c.a << c.maskA << " and " << c.b << c.maskB;
+  }
+  t.engine.assets().AddDocument("scenes/a.json", R"({"objects": [{"name": "A", "behaviours": [{"type": "TriggerShape", "layer": "Ghost"}]}]})");
+  EXPECT_NE(t.engine.LoadScene(0).find("no contact layer \"Ghost\""), std::string::npos);
+}
+
+TEST_F(SceneTest, AContactSaysWhichShapeOfEachSideTouched) {
+  struct Hitbox : gl::Behaviour {
+    void OnContactBegin(const gl::Contact& c) override {
+      heard.push_back(c.self.offset.x < 0 ? "back" : "front");
+      EXPECT_EQ(&c.otherShape.object(), &c.other);
+    }
+    std::vector<std::string> heard;
+  };
+  gl::Object& enemy = s.CreateObject("Enemy");
+  auto& hits = enemy.Add<Hitbox>();
+  enemy.Add<gl::TriggerShape>().offset = {-2, 0};
+  enemy.Add<gl::TriggerShape>().offset = {2, 0};
+  gl::Object& bullet = s.CreateObject("Bullet");
+  bullet.Add<gl::TriggerShape>().size = {0.2f, 0.2f};
+  bullet.SetPosition({2, 0, 0});
+  t.Steps(1);
+  EXPECT_EQ(hits.heard, std::vector<std::string>{"front"});
+}
+
 TEST_F(SceneTest, TransformsComposeThroughParents) {
   gl::Object& parent = s.CreateObject("P");
   gl::Object& child = s.CreateObject("C", &parent);
