@@ -279,7 +279,15 @@ std::filesystem::path SqliteStore::DefaultPath() {
 SqliteStore::SqliteStore(SqliteStoreOptions options) : options_(std::move(options)) {
   if (!options_.report) options_.report = [](const std::string& m) { std::cerr << m << "\n"; };
   Open();
-  if (mode_ == Mode::kFile && options_.checkpointThread) checkpointer_ = std::thread([this] { CheckpointLoop(); });
+  if (mode_ != Mode::kFile || !options_.checkpointThread) return;
+  // Opened here, not in the thread, so both connections surely have the same
+  // file open even if the player moves it right away.
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(options_.path.c_str(), &db, SQLITE_OPEN_READWRITE, options_.vfs) != SQLITE_OK || !StillAtPath()) {
+    sqlite3_close(db);
+    return;
+  }
+  checkpointer_ = std::thread([this, db] { CheckpointLoop(db); });
 }
 
 SqliteStore::~SqliteStore() { Close(); }
@@ -464,7 +472,20 @@ bool SqliteStore::StartUsing() {
   if (!ok) return false;
   sqlite3_wal_hook(db_, &SqliteStore::OnWal, this);
   mode_ = Mode::kFile;
+  struct stat file {};
+  if (::stat(options_.path.c_str(), &file) == 0) dev_ = file.st_dev, ino_ = file.st_ino;
+  if (::stat(WithSuffix(options_.path, "-wal").c_str(), &file) == 0) walIno_ = file.st_ino;
+  if (::stat(WithSuffix(options_.path, "-shm").c_str(), &file) == 0) shmIno_ = file.st_ino;
   return true;
+}
+
+// Whether the path still names the file the game has open: the player may
+// remove or replace the save while the game runs.
+bool SqliteStore::StillAtPath(bool* removed) const {
+  struct stat st {};
+  const bool there = ::stat(options_.path.c_str(), &st) == 0;
+  if (removed) *removed = !there && errno == ENOENT;
+  return there && st.st_dev == dev_ && st.st_ino == ino_;
 }
 
 void SqliteStore::OpenFresh() {
@@ -559,6 +580,7 @@ std::string SqliteStore::Status() const {
     case Mode::kReadOnly: return "readonly";
     case Mode::kFile: break;
   }
+  if (!StillAtPath()) return "memory";  // whatever is written now is in no file the player has
   if (!writeFailures_) return "ok";
   std::string status = "failed-writes=";
   status += std::to_string(writeFailures_);
@@ -611,16 +633,19 @@ bool SqliteStore::Flush() {
     }
     pending_.erase(it);
   }
-  if (failing_) Report("gravelock: progress saved to " + options_.path.string() + " again");
+  if (failing_ && !toldBack_) {
+    Report("gravelock: progress saved to " + options_.path.string() + " again");
+    toldBack_ = true;
+  }
   failing_ = false;
   return true;
 }
 
 void SqliteStore::WriteFailed(int rc) {
-  if (!failing_)
+  if (!toldFailing_)
     Report("gravelock: could not save progress to " + options_.path.string() + ": " + sqlite3_errstr(rc) +
            "; the game goes on and will try again");
-  failing_ = true;
+  toldFailing_ = failing_ = true;
 }
 
 void SqliteStore::Report(const std::string& message) { options_.report(message); }
@@ -635,12 +660,7 @@ int SqliteStore::OnWal(void* self, sqlite3*, const char*, int pages) {
   return SQLITE_OK;
 }
 
-void SqliteStore::CheckpointLoop() {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(options_.path.c_str(), &db, SQLITE_OPEN_READWRITE, options_.vfs) != SQLITE_OK) {
-    sqlite3_close(db);
-    return;
-  }
+void SqliteStore::CheckpointLoop(sqlite3* db) {
   sqlite3_busy_timeout(db, 50);
   Exec(db, "PRAGMA wal_autocheckpoint=0");
   // A connection finds out that the file is in WAL mode only when it first
@@ -668,19 +688,39 @@ void SqliteStore::CheckpointLoop() {
     lock.lock();
   }
   lock.unlock();
+  if (abandoned_) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_close(db);
 }
 
 void SqliteStore::Close() {
   if (closed_) return;
+  // A save removed or replaced while the game ran: whatever is at the path now
+  // is someone else's. No checkpoint goes into it, nothing of its own is deleted.
+  bool removed = false;
+  const bool moved = mode_ == Mode::kFile && db_ && !StillAtPath(&removed);
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
+    abandoned_ = moved;
   }
   wake_.notify_all();
   if (checkpointer_.joinable()) checkpointer_.join();
-  if (mode_ == Mode::kFile && db_) {
+  if (moved) {
+    Report("gravelock: " + options_.path.string() + (removed ? " was removed" : " was replaced") +
+           " while the game ran; this session's progress is not in it");
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    CloseDatabase();
+    // Our own log left beside the path would be read into a new file there at the next launch.
+    struct stat st {};
+    for (auto [suffix, ino] : {std::pair{"-wal", walIno_}, std::pair{"-shm", shmIno_}}) {
+      const fs::path side = WithSuffix(options_.path, suffix);
+      if (ino && ::lstat(side.c_str(), &st) == 0 && st.st_ino == ino && st.st_dev == dev_) ::unlink(side.c_str());
+    }
+  } else if (mode_ == Mode::kFile && db_) {
     if (!pending_.empty()) Flush();
+    if (!pending_.empty() && toldBack_)
+      Report("gravelock: " + std::to_string(pending_.size()) + " progress value(s) could not be saved to " +
+             options_.path.string());
     // Everything into the file itself and the log emptied, so the next launch
     // reads one file. Someone reading the file meanwhile makes it busy: wait a
     // little and try again rather than leave the log to the next launch.

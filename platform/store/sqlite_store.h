@@ -23,7 +23,8 @@
 //                                    -> kept untouched; the session plays from
 //                                       what could be read ("readonly") or from
 //                                       memory.
-//   Each of these says so once, through `report`.
+//   Each of these says so once, through `report`. A save removed or replaced
+//   while the game runs is told at Close, and the replacing file is not touched.
 // - A stored value that is not a 32-bit integer (a real, text, a blob, null, a
 //   wider integer; only an outside change makes one) reads as absent.
 // - SQLite's own checkpoint would stall the frame that crosses its threshold, so
@@ -103,6 +104,7 @@ class SqliteStore : public ProgressStore {
   void OpenFresh();
   Verdict Inspect(bool writable);
   bool StartUsing();
+  bool StillAtPath(bool* removed = nullptr) const;
   void PlayFromMemory(const std::string& message, Mode mode = Mode::kMemory);
   bool MoveAside(const std::string& reason);
   void CloseDatabase();
@@ -111,7 +113,7 @@ class SqliteStore : public ProgressStore {
   bool Flush();
   void WriteFailed(int rc);
   void Report(const std::string& message);
-  void CheckpointLoop();
+  void CheckpointLoop(sqlite3* db);
   static int OnWal(void* self, sqlite3*, const char*, int pages);
 
   SqliteStoreOptions options_;
@@ -124,8 +126,12 @@ class SqliteStore : public ProgressStore {
   Mode mode_ = Mode::kFile;
   int writeFailures_ = 0;
   int lastRc_ = 0;  // of the last write
-  bool failing_ = false;  // a failure was reported and not yet followed by a success
+  bool failing_ = false;      // writes are failing now
+  bool toldFailing_ = false;  // the player was told once; a disk that comes and goes is not told again
+  bool toldBack_ = false;     // ...nor is its coming back
   bool closed_ = false;
+  unsigned long long dev_ = 0, ino_ = 0;  // the file the game's connection has open
+  unsigned long long walIno_ = 0, shmIno_ = 0;  // and its log and index
   bool hadWal_ = false, hadShm_ = false;  // side files there before we opened
 
   std::thread checkpointer_;
@@ -138,6 +144,7 @@ class SqliteStore : public ProgressStore {
     return walPages_.load(std::memory_order_relaxed) - walCopied_.load(std::memory_order_relaxed);
   }
   std::atomic<bool> stop_{false};
+  bool abandoned_ = false;  // under mutex_: the save was moved away, the thread leaves it as it is
 };
 
 }  // namespace gl

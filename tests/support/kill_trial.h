@@ -1,13 +1,19 @@
 // Killing a writer of the progress store at a random moment, for the test
-// suite's few trials and the thousand of tools/store_kill_trials.
+// suite's few trials and the thousands of tools/store_kill_trials. The rule
+// that is easy to break: a write counts as acknowledged only once SetInt has
+// returned, and the child says so only after that.
 #pragma once
 
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -28,36 +34,86 @@ inline std::string IntegrityCheck(const std::filesystem::path& p) {
   return out;
 }
 
-// A child writes increasing values and reports each write that returned; the
-// parent kills it at a random moment. Returns the last acknowledged value.
-inline int KillTrial(const std::filesystem::path& file, std::mt19937& rng) {
+// What the child tells the parent: a value whose write returned, or kMark
+// ("the moment to kill around starts now").
+inline constexpr std::int32_t kMark = INT32_MIN;
+using Ack = std::function<void(std::int32_t)>;
+// The child's work on an open store. It may return (the child then exits 0).
+using Writer = std::function<void(gl::SqliteStore& store, const Ack& ack)>;
+
+struct KillPlan {
+  int maxAcks = 400;        // kill after 1..maxAcks acknowledged values...
+  bool afterMark = false;   // ...or once the child sends kMark
+  int maxDelayUs = 0;       // then wait 0..maxDelayUs microseconds
+  int checkpointPages = 64;  // checkpoints often, so kills land inside them too
+};
+
+struct KillOutcome {
+  std::int32_t acknowledged = 0;  // the last value the child acknowledged
+  bool finishedFirst = false;     // the child was done before the kill came
+};
+
+inline void SleepMicros(int us) {
+  if (us <= 0) return;
+  timespec t{us / 1000000, static_cast<long>(us % 1000000) * 1000};
+  ::nanosleep(&t, nullptr);
+}
+
+inline KillOutcome KillWriter(const std::filesystem::path& file, std::mt19937& rng, const Writer& writer, KillPlan plan) {
+  KillOutcome out;
   int fds[2];
-  if (::pipe(fds) != 0) return -1;
+  if (::pipe(fds) != 0) return out;
+  std::uniform_int_distribution<int> acks(1, plan.maxAcks), delay(0, plan.maxDelayUs);
+  const int want = acks(rng), wait = delay(rng);
   pid_t pid = ::fork();
   if (pid == 0) {
     ::close(fds[0]);
     gl::SqliteStoreOptions o;
     o.path = file;
     o.report = [](const std::string&) {};
-    o.checkpointPages = 64;  // checkpoints often, so kills land inside them too
+    o.checkpointPages = plan.checkpointPages;
     gl::SqliteStore store(o);
+    writer(store, [&](std::int32_t v) {
+      if (::write(fds[1], &v, sizeof v) != sizeof v) ::_exit(1);
+    });
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  int got = 0;
+  std::int32_t v = 0;
+  while ((plan.afterMark || got < want) && ::read(fds[0], &v, sizeof v) == sizeof v) {
+    if (v == kMark) {
+      if (plan.afterMark) break;
+      continue;
+    }
+    out.acknowledged = v, ++got;
+  }
+  SleepMicros(wait);
+  ::kill(pid, SIGKILL);
+  // Anything the child acknowledged before dying also counts.
+  while (::read(fds[0], &v, sizeof v) == sizeof v)
+    if (v != kMark) out.acknowledged = v;
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  out.finishedFirst = WIFEXITED(status);
+  return out;
+}
+
+// The plain trial: a child writes increasing values as fast as it can.
+inline Writer CountingWriter() {
+  return [](gl::SqliteStore& store, const Ack& ack) {
     for (std::int32_t v = store.GetInt("COINS") + 1;; ++v) {
       store.SetInt("COINS", v);
       store.SetInt("BEST_DISTANCE", v / 2);
-      if (::write(fds[1], &v, sizeof v) != sizeof v) ::_exit(1);
+      ack(v);
     }
-  }
-  ::close(fds[1]);
-  std::uniform_int_distribution<int> acks(1, 400);
-  int want = acks(rng), got = 0;
-  std::int32_t last = 0, v = 0;
-  while (got < want && ::read(fds[0], &v, sizeof v) == sizeof v) last = v, ++got;
-  ::kill(pid, SIGKILL);
-  // Anything the child acknowledged before dying also counts.
-  while (::read(fds[0], &v, sizeof v) == sizeof v) last = v;
-  ::close(fds[0]);
-  ::waitpid(pid, nullptr, 0);
-  return last;
+  };
+}
+
+// Returns the last acknowledged value.
+inline int KillTrial(const std::filesystem::path& file, std::mt19937& rng) {
+  return KillWriter(file, rng, CountingWriter(), KillPlan{}).acknowledged;
 }
 
 }  // namespace testing_support

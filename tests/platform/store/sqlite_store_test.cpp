@@ -449,8 +449,8 @@ TEST(SqliteStore, AReadOnlySaveWithALogLeftByACrashIsReadWithItsLogAndLeavesNoIn
     EXPECT_EQ(s.store->GetInt("ITEM_OWNED_1"), 99);
   }
   EXPECT_FALSE(fs::exists(file.string() + "-shm"));
-  EXPECT_EQ(Bytes(file.string() + "-wal"), wal);
-  EXPECT_EQ(Bytes(file), data);
+  EXPECT_TRUE(Bytes(file.string() + "-wal") == wal);
+  EXPECT_TRUE(Bytes(file) == data);
 }
 
 TEST(SqliteStore, AFullDiskKeepsValuesInMemoryReportsOnceAndCatchesUpLater) {
@@ -481,6 +481,57 @@ TEST(SqliteStore, AFullDiskKeepsValuesInMemoryReportsOnceAndCatchesUpLater) {
   EXPECT_EQ(again.store->GetInt("COINS"), 40);
   EXPECT_EQ(again.store->GetInt("BEST_DISTANCE"), 77);
   EXPECT_EQ(again.store->GetInt("SOUND"), 1);
+}
+
+TEST(SqliteStore, ADiskThatComesAndGoesIsToldOnce) {
+  InstallFaultyVfs();
+  TempDir dir;
+  Faults faults;
+  Opened s(dir.path / "progress.db", "gravelock-faulty");
+  for (int round = 0; round < 5; ++round) {
+    full = true;
+    s.store->SetInt("COINS", round);
+    full = false;
+    s.store->SetInt("COINS", 100 + round);
+  }
+  EXPECT_EQ(s.store->GetInt("COINS"), 104);
+  EXPECT_EQ(s.store->Status(), "failed-writes=5");
+  ASSERT_EQ(s.messages.size(), 2u);
+  EXPECT_NE(s.messages[0].find("could not save"), std::string::npos) << s.messages[0];
+  EXPECT_NE(s.messages[1].find("again"), std::string::npos) << s.messages[1];
+}
+
+TEST(SqliteStore, ASaveRemovedOrReplacedWhileTheGameRunsIsToldAndTheNewFileIsLeftAlone) {
+  for (const bool replace : {false, true}) {
+    SCOPED_TRACE(replace ? "replaced" : "removed");
+    TempDir dir;
+    const fs::path file = dir.path / "progress.db", other = dir.path / "backup.db";
+    {
+      Opened b(other);
+      b.store->SetInt("COINS", 7);
+    }
+    const std::string backup = Bytes(other);
+    {
+      Opened s(file);
+      s.store->SetInt("COINS", 5);
+      if (replace) fs::rename(other, file);
+      else fs::remove(file);
+      s.store->SetInt("COINS", 6);  // lands in a file nobody can reach
+      EXPECT_EQ(s.store->Status(), "memory");
+      s.store.reset();
+      ASSERT_EQ(s.messages.size(), 1u);
+      EXPECT_NE(s.messages[0].find(replace ? "was replaced" : "was removed"), std::string::npos) << s.messages[0];
+    }
+    EXPECT_FALSE(fs::exists(file.string() + "-wal"));
+    EXPECT_FALSE(fs::exists(file.string() + "-shm"));
+    if (!replace) {
+      EXPECT_FALSE(fs::exists(file));
+      continue;
+    }
+    EXPECT_TRUE(Bytes(file) == backup) << "the file put in its place was written to";
+    Opened again(file);
+    EXPECT_EQ(again.store->GetInt("COINS"), 7);
+  }
 }
 
 TEST(SqliteStore, WritesHeldAtExitAreTriedOnceMore) {
