@@ -30,6 +30,7 @@ enum class ItemEffect {
 };
 
 struct Item {
+  static void Describe(gl::RecordFields<Item>& f);
   int id = 0;
   std::string name;
   std::string description;
@@ -47,6 +48,13 @@ const Item* FindItem(const ItemTable& table, int id);
 }  // namespace game
 
 namespace gl {
+template <>
+struct Codec<game::ItemEffect> {
+  static MemberSetter<game::ItemEffect> Parse(const Json& j, FieldContext& ctx);
+  static void Hash(const game::ItemEffect& m, StateHasher& h) { h.Add(static_cast<int>(m)); }
+  static Json Dump(const game::ItemEffect& m);
+};
+
 template <>
 struct Codec<game::ItemTable> {
   // The name of a table document: "items" is tables/items.json.

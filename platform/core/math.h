@@ -14,6 +14,11 @@ struct Vec2 {
   friend bool operator==(Vec2 a, Vec2 b) = default;
 };
 
+// A world offset in doubles: how far a long run has moved the origin.
+struct DVec3 {
+  double x = 0, y = 0, z = 0;
+};
+
 struct Vec3 {
   float x = 0, y = 0, z = 0;
   friend Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }

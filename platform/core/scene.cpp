@@ -90,6 +90,16 @@ Object* Scene::Instantiate(const ObjectTemplate& t, Object& parent) { return Bui
 
 void Scene::InstantiateDocument(const ObjectTemplate& doc) { BuildTree(doc, nullptr, nullptr, nullptr); }
 
+void Scene::ShiftOrigin(Vec3 delta) {
+  for (Object* root : roots_) {
+    Vec3 p = root->localPosition_;
+    root->localPosition_ = {p.x - delta.x, p.y - delta.y, p.z - delta.z};
+  }
+  origin_.x += delta.x;
+  origin_.y += delta.y;
+  origin_.z += delta.z;
+}
+
 void Scene::Destroy(Object& object) {
   if (object.destroyPending_) return;
   object.destroyPending_ = true;
@@ -230,6 +240,7 @@ std::uint64_t Scene::StateHash() const {
     }
   }
   h.Add(time_);
+  h.Bytes(&origin_, sizeof origin_);
   h.Add(ctx_.random->State());
   return h.value();
 }

@@ -90,6 +90,13 @@ class Scene {
   const std::vector<Object*>& roots() const { return roots_; }
   std::size_t ObjectCount() const { return objects_.size(); }
 
+  // --- the world's origin ---
+  // Moves every root object by -delta, so a long run stays where floats are
+  // fine-grained; origin() keeps, in doubles, how far the world has moved.
+  // World positions read before a shift and kept are off by delta after it.
+  void ShiftOrigin(Vec3 delta);
+  DVec3 origin() const { return origin_; }
+
   // --- events of the scene ---
   // The scene's one event for a message type: a fight's events ("an enemy
   // died") go here, so the raiser and its listeners need not know each other.
@@ -168,6 +175,7 @@ class Scene {
   TaskScheduler tasks_;
   ContactSystem contacts_;
   std::unordered_map<std::type_index, std::unique_ptr<ChannelBase>> channels_;
+  DVec3 origin_{};
   bool stepping_ = false;
 };
 
