@@ -345,4 +345,120 @@ void CheckRequired(const ObjectTemplate& tree);
 // (animation events and buttons). Returns false when none does.
 bool CallOperation(Object& object, std::string_view name);
 
+// --- Records: small structs read from a JSON object through a table of their own ---
+// A struct that lists its fields the way a behaviour does becomes a field kind,
+// so per-map lists and data tables are all written alike:
+//
+//   struct MapStyle {
+//     static void Describe(RecordFields<MapStyle>& f) {
+//       f.Value("block", &MapStyle::block).Required();
+//       f.Value("floors", &MapStyle::floors);
+//     }
+//   };
+//   f.Value("mapStyles", &BlockSpawner::mapStyles);  // a std::vector<MapStyle>
+//
+// Easy to break: a record is read whole. A key its table does not know fails
+// the load; a field left out takes the struct's default, never a value from
+// before.
+template <class T>
+class RecordFields {
+ public:
+  struct Field {
+    std::string name;
+    std::function<MemberSetter<T>(const Json&, FieldContext&)> parse;
+    std::function<void(const T&, StateHasher&)> hash;  // empty for references
+    std::function<Json(const T&)> dump;
+    bool required = false;  // left out or null, the record does not load
+  };
+  class Builder {
+   public:
+    explicit Builder(Field& f) : f_(f) {}
+    Builder& Required() {
+      f_.required = true;
+      return *this;
+    }
+
+   private:
+    Field& f_;
+  };
+
+  template <class M>
+  Builder Value(const char* name, M T::*member) {
+    return Add(name, member, true);
+  }
+  template <class M>
+  Builder Ref(const char* name, M T::*member) {
+    return Add(name, member, false);
+  }
+  const std::vector<Field>& fields() const { return fields_; }
+  const Field* Find(std::string_view n) const {
+    for (auto& f : fields_)
+      if (f.name == n) return &f;
+    return nullptr;
+  }
+
+ private:
+  template <class M>
+  Builder Add(const char* name, M T::*member, bool hashed) {
+    Field f;
+    f.name = name;
+    f.parse = [member](const Json& j, FieldContext& ctx) -> MemberSetter<T> {
+      auto set = Codec<M>::Parse(j, ctx);
+      return [member, set = std::move(set)](T& r, Object* const* nodes) { set(r.*member, nodes); };
+    };
+    if (hashed) f.hash = [member](const T& r, StateHasher& h) { Codec<M>::Hash(r.*member, h); };
+    f.dump = [member](const T& r) { return Codec<M>::Dump(r.*member); };
+    fields_.push_back(std::move(f));
+    return Builder(fields_.back());
+  }
+  std::vector<Field> fields_;
+};
+
+template <class T>
+concept Record = requires(RecordFields<T>& f) { T::Describe(f); };
+
+template <Record T>
+const RecordFields<T>& RecordTable() {
+  static const RecordFields<T> table = [] {
+    RecordFields<T> f;
+    T::Describe(f);
+    return f;
+  }();
+  return table;
+}
+
+template <class T>
+struct Codec<T, std::enable_if_t<Record<T>>> {
+  static MemberSetter<T> Parse(const Json& j, FieldContext& ctx) {
+    if (!j.is_object()) codec_detail::Fail("expected an object of fields, got " + codec_detail::TypeName(j));
+    const RecordFields<T>& table = RecordTable<T>();
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (!table.Find(it.key())) codec_detail::Fail("no field \"" + it.key() + "\"");
+    std::vector<MemberSetter<T>> sets;
+    for (const auto& f : table.fields()) {
+      auto it = j.find(f.name);
+      if (f.required && (it == j.end() || it->is_null())) codec_detail::Fail(f.name + ": required, and not set");
+      if (it == j.end()) continue;
+      try {
+        sets.push_back(f.parse(*it, ctx));
+      } catch (const DataError& e) {
+        codec_detail::Fail(f.name + ": " + e.what());
+      }
+    }
+    return [sets = std::move(sets)](T& m, Object* const* nodes) {
+      m = T{};
+      for (auto& set : sets) set(m, nodes);
+    };
+  }
+  static void Hash(const T& m, StateHasher& h) {
+    for (const auto& f : RecordTable<T>().fields())
+      if (f.hash) f.hash(m, h);
+  }
+  static Json Dump(const T& m) {
+    Json out = Json::object();
+    for (const auto& f : RecordTable<T>().fields()) out[f.name] = f.dump(m);
+    return out;
+  }
+};
+
 }  // namespace gl
