@@ -10,7 +10,11 @@
 #include "game/input/swipe_detector.h"
 #include "game/player/player_manager.h"
 #include "game/state/progress.h"
+#include "game/enemies/bullet.h"
+#include "game/enemies/distance_enemy.h"
 #include "game/enemies/enemy_spawner.h"
+#include "game/enemies/melee_enemy.h"
+#include "game/enemies/small_spider_melee.h"
 #include "game/ui/fade_in.h"
 #include "game/ui/menu_manager.h"
 #include "game/ui/ui_manager.h"
@@ -36,6 +40,10 @@ void RegisterBehaviours(gl::TypeRegistry& r) {
   r.Register<NewBlockCollider>("NewBlockCollider");
   r.Register<MoveBackground>("MoveBackground");
   r.Register<EnemySpawner>("EnemySpawner");
+  r.Register<Bullet>("Bullet");
+  r.Register<MeleeEnemy>("MeleeEnemy");
+  r.Register<SmallSpiderMelee>("SmallSpiderMelee");
+  r.Register<DistanceEnemy>("DistanceEnemy");
   r.Register<MenuManager>("MenuManager");
   r.Register<FadeIn>("FadeIn");
   r.Register<RewardedAds>("RewardedAds");

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/bosses/boss_manager.h"
+#include "game/enemies/bullet.h"
 #include "game/input/swipe_detector.h"
 #include "game/state/progress.h"
 #include "game/ui/ui_manager.h"
@@ -16,6 +17,7 @@ namespace {
 constexpr float kSpaceKeyX = 742;          // 247 m, just short of the first boss at 250 m
 constexpr float kDoubleSpeedFloor = 7;     // double speed never runs slower than this
 constexpr float kDodgeAfterLeftShot = 0.45f;
+constexpr double kShootEffectTime = 0.2;  // seconds the muzzle flash shows
 constexpr int kCharacters = 3;
 
 template <class T>
@@ -39,8 +41,8 @@ void PlayerManager::Describe(gl::Fields<PlayerManager>& f) {
   f.Value("startingSpeedMultiplier", &PlayerManager::startingSpeedMultiplier);
   f.Value("accelerationDecayTime", &PlayerManager::accelerationDecayTime);
   f.Value("baseHealth", &PlayerManager::baseHealth);
-  f.Value("bulletPrefab", &PlayerManager::bulletPrefab);
-  f.Refs("bulletSpawnTransform", &PlayerManager::bulletSpawnTransform);
+  f.Value("bulletPrefab", &PlayerManager::bulletPrefab).AtLeast(kCharacters).Required();
+  f.Refs("bulletSpawnTransform", &PlayerManager::bulletSpawnTransform).AtLeast(kCharacters).Required();
   f.Ref("bloodTransform", &PlayerManager::bloodTransform).Required();
   f.Value("bloodEffects", &PlayerManager::bloodEffects).AtLeast(3).Required();
   f.Refs("shootEffect", &PlayerManager::shootEffect).AtLeast(kCharacters).Required();
@@ -51,13 +53,20 @@ void PlayerManager::Describe(gl::Fields<PlayerManager>& f) {
   f.Refs("painSources", &PlayerManager::painSources).AtLeast(2 * kCharacters).Required();
   f.Refs("pickSources", &PlayerManager::pickSources);
   f.Refs("pickMoneySources", &PlayerManager::pickMoneySources);
-  f.Refs("shootSound", &PlayerManager::shootSound);
+  f.Refs("shootSound", &PlayerManager::shootSound).AtLeast(kCharacters).Required();
   f.Refs("dropObjects", &PlayerManager::dropObjects).AtLeast(2).Required();
   f.Refs("dropTimers", &PlayerManager::dropTimers).AtLeast(2).Required();
   f.Ref("reflectionsObject", &PlayerManager::reflectionsObject).Required();
   f.Ref("camAnim", &PlayerManager::camAnim).Required();
   f.Value("waitTimeDodge1", &PlayerManager::waitTimeDodge1).AtLeast(kCharacters).Required();
+  f.Value("runningLeftShotDelay", &PlayerManager::runningLeftShotDelay);
+  f.Value("runningRightShotDelay", &PlayerManager::runningRightShotDelay);
+  f.Value("standingShotDelay", &PlayerManager::standingShotDelay).AtLeast(kCharacters).Required();
+  f.Value("runningShotCooldown", &PlayerManager::runningShotCooldown);
+  f.Value("standingShotCooldown", &PlayerManager::standingShotCooldown);
+  f.Value("leftShotArtPosition", &PlayerManager::leftShotArtPosition).AtLeast(kCharacters).Required();
   f.Operation("StartDodgingAnim", &PlayerManager::StartDodgingAnim);
+  f.Operation("PlayShootSound", &PlayerManager::PlayShootSound);
   f.Operation("StopDodgingAnim", &PlayerManager::StopDodgingAnim);
 
   f.State("character", &PlayerManager::character_);
@@ -225,9 +234,94 @@ void PlayerManager::OnSwipe() {
   isDodging_ = At(waitTimeDodge1, character_);
 }
 
-// Shots on taps come with the shooting rules; until then a tap is dropped.
-void PlayerManager::OnClickLeft() {}
-void PlayerManager::OnClickRight() {}
+PlayerManager::ShotMode PlayerManager::Mode() const {
+  // A paused run takes no shots; the web test comes before the stoppers,
+  // which also count a web.
+  if (health_ < 1 || scene().TimeScale() <= 0) return ShotMode::None;
+  if (numsStoppingWEB_ > 0) return ShotMode::Standing;
+  if (numsStopping_ < 0) return ShotMode::None;
+  return numsStopping_ == 0 ? ShotMode::Running : ShotMode::Standing;
+}
+
+float PlayerManager::StandingCooldown() const {
+  // Webbed, the player shoots at the running cadence; held, faster.
+  return shootingSpeedMultiplier_ * (numsStoppingWEB_ > 0 ? runningShotCooldown : standingShotCooldown);
+}
+
+void PlayerManager::OnClickLeft() {
+  // A refused tap is dropped, never queued; either cooldown locks both sides.
+  const ShotMode mode = Mode();
+  if (mode == ShotMode::None || isLeft_ > 0 || isRight_ > 0) return;
+  if (mode == ShotMode::Running) {
+    if (isDodging_ > 0) return;
+    Trigger("Left");
+    isLeft_ = shootingSpeedMultiplier_ * runningShotCooldown;
+    StartTask(LeftShoot(runningLeftShotDelay));
+    return;
+  }
+  isLeft_ = StandingCooldown();
+  Trigger("Idle_Shoot_Left");
+  StartTask(LeftShoot(At(standingShotDelay, character_)));
+}
+
+void PlayerManager::OnClickRight() {
+  const ShotMode mode = Mode();
+  if (mode == ShotMode::None || isLeft_ > 0 || isRight_ > 0) return;
+  if (mode == ShotMode::Running) {
+    if (isDodging_ > 0) return;
+    isRight_ = shootingSpeedMultiplier_ * runningShotCooldown;
+    PlayShootSound();
+    StartTask(RightShoot(runningRightShotDelay));
+    return;
+  }
+  isRight_ = StandingCooldown();
+  Trigger("Idle_Shoot");
+  StartTask(RightShoot(At(standingShotDelay, character_)));
+}
+
+gl::TimedTask PlayerManager::LeftShoot(float wait) {
+  // 1. The shot's delay; an accepted shot fires even if the player died meanwhile.
+  co_await gl::Wait(wait);
+  // 2. Muzzle flash and bullet; the bullet flies left at its own speed.
+  if (Bullet* b = FireBullet(-1)) b->InitializeBullet(1, 0, 0, 1, At(leftShotArtPosition, character_));
+}
+
+gl::TimedTask PlayerManager::RightShoot(float wait) {
+  co_await gl::Wait(wait);
+  // A right bullet carries the run's speed as it is when it leaves.
+  if (Bullet* b = FireBullet(1)) b->InitializeBullet(-1, currentSpeed_ * doubleSpeedMultiplier_, 0, 0, {});
+}
+
+Bullet* PlayerManager::FireBullet(int side) {
+  // 1. Show the flash, hidden again shortly.
+  At(shootEffect, character_)->SetActive(true);
+  StartTask(DeactivateShootEffect());
+  // 2. The character's bullet at the muzzle, turned as the muzzle is.
+  gl::Object& muzzle = *At(bulletSpawnTransform, character_);
+  gl::Object* bullet = scene().Instantiate(*At(bulletPrefab, character_), muzzle.Position(), muzzle.Rotation());
+  scene().Channel<ShotFired>().Raise({side, muzzle.Position()});
+  return bullet ? bullet->Get<Bullet>() : nullptr;
+}
+
+gl::TimedTask PlayerManager::DeactivateShootEffect() {
+  co_await gl::Wait(kShootEffectTime);
+  At(shootEffect, character_)->SetActive(false);
+}
+
+void PlayerManager::PlayShootSound() {
+  At(shootSound, character_)->Play();
+}
+
+bool PlayerManager::SpendFirstHitProtection() {
+  if (!firstHitProtection_) return false;
+  firstHitProtection_ = false;
+  return true;
+}
+
+void PlayerManager::SlowDown(float percent) {
+  currentSpeed_ += currentSpeed_ * (percent / -100);
+  speedMultiplier_ += speedMultiplier_ * ((100 - percent) / 100);
+}
 
 void PlayerManager::RemoveHealth(int dir) {
   const bool wasAlive = health_ > 0;

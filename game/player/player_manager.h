@@ -20,6 +20,7 @@
 namespace game {
 
 class BigMonsterManager;
+class Bullet;
 class BossManager;
 class SwipeDetector;
 class UIManager;
@@ -31,6 +32,12 @@ struct PlayerHurt {
   int health;
 };
 struct PlayerDied {};
+// Raised on the scene's channel when a shot's bullet leaves the muzzle:
+// side -1 for a left shot, 1 for a right one.
+struct ShotFired {
+  int side;
+  gl::Vec3 muzzle;
+};
 
 class PlayerManager : public gl::Behaviour {
  public:
@@ -46,12 +53,23 @@ class PlayerManager : public gl::Behaviour {
   void ResumePlayer();
   void AddDoubleSpeed(float n);
   void GrantInvulnerability(float seconds) { invulnerability_ = seconds; }
+  // Uses up the first-hit protection: true when it was there and has now
+  // absorbed a blow.
+  bool SpendFirstHitProtection();
+  // An enemy's bullet: the run loses `percent` of its speed and the
+  // acceleration grows by the rest, so the player picks up again.
+  void SlowDown(float percent);
   // Back to running with full health after an advert's continue.
   void Revive();
   // Input handlers.
   void OnSwipe();
   void OnClickLeft();
   void OnClickRight();
+  // The shot's timed tasks: the bullet leaves the muzzle `wait` seconds after the tap.
+  gl::TimedTask LeftShoot(float wait);
+  gl::TimedTask RightShoot(float wait);
+  gl::TimedTask DeactivateShootEffect();
+  void PlayShootSound();
   // Called by the dodge animation.
   void StartDodgingAnim() { isDodgingAnim_ = true; }
   void StopDodgingAnim() { isDodgingAnim_ = false; }
@@ -116,10 +134,23 @@ class PlayerManager : public gl::Behaviour {
   gl::Ref<gl::Object> reflectionsObject;
   gl::Ref<gl::ClipPlayer> camAnim;
   std::vector<float> waitTimeDodge1;
+  // Shots: the delay from tap to bullet, and the cooldown as a share of the
+  // shooting item's factor; one value per character where it differs.
+  float runningLeftShotDelay = 0.01f;
+  float runningRightShotDelay = 0.1f;
+  std::vector<float> standingShotDelay;  // per character
+  float runningShotCooldown = 0.75f;
+  float standingShotCooldown = 0.4f;
+  std::vector<gl::Vec3> leftShotArtPosition;  // where a left shot's mirrored picture sits, per character
 
  private:
   void ApplyItem(const Item& item);
   void Trigger(const char* name);
+  // How a tap may shoot now.
+  enum class ShotMode { None, Running, Standing };
+  ShotMode Mode() const;
+  float StandingCooldown() const;
+  Bullet* FireBullet(int side);
   static void ShowCountdown(gl::Object& box, gl::UiLabel& label, int number);
 
   int character_ = 0;
@@ -145,9 +176,6 @@ class PlayerManager : public gl::Behaviour {
   bool firstHitProtection_ = false;
   float shootingSpeedMultiplier_ = 1;
   float totalSpeed_ = 0;
-
-  // Tests set the shot cooldowns, which only shots will set.
-  friend struct PlayerManagerProbe;
 };
 
 }  // namespace game

@@ -7,16 +7,6 @@
 #include "game/bosses/hunter_manager.h"
 #include "support/run_fixture.h"
 
-namespace game {
-// The shot cooldowns, which only the shooting rules will set.
-struct PlayerManagerProbe {
-  static void SetShotCooldowns(PlayerManager& p, float left, float right) {
-    p.isLeft_ = left;
-    p.isRight_ = right;
-  }
-};
-}  // namespace game
-
 namespace {
 
 using testing_support::RunFixture;
@@ -170,16 +160,21 @@ TEST(PlayerHolds, TwoStoppersHoldThePlayerUntilBothLetGo) {
 }
 
 TEST(PlayerDodge, TheLeftShotCooldownBlocksADodgeAboveHalfASecondAndTheRightNever) {
+  // A running shot's cooldown is 0.75 s; a dodge waits for the left one to fall to 0.45.
   struct Case {
-    float isLeft, isRight;
+    int side;   // -1 a left tap, 1 a right tap, 0 none
+    int steps;  // from the tap to the swipe
     bool dodges;
   };
-  for (auto c : {Case{0.46f, 0, false}, Case{0.45f, 0, true}, Case{0, 0.7f, true}, Case{0, 0, true}}) {
+  for (auto c : {Case{-1, 17, false}, Case{-1, 19, true}, Case{1, 0, true}, Case{0, 0, true}}) {
     RunFixture f;
     f.Start();
-    game::PlayerManagerProbe::SetShotCooldowns(f.player(), c.isLeft, c.isRight);
+    if (c.side < 0) f.player().OnClickLeft();
+    if (c.side > 0) f.player().OnClickRight();
+    f.Steps(c.steps);
+    ASSERT_GT(f.player().isLeft() + f.player().isRight(), c.side ? 0.0f : -1.0f) << "the tap was taken";
     f.player().OnSwipe();
-    EXPECT_EQ(f.Triggers("Dodge"), c.dodges ? 1 : 0) << c.isLeft << " " << c.isRight;
+    EXPECT_EQ(f.Triggers("Dodge"), c.dodges ? 1 : 0) << c.side << " " << c.steps;
     EXPECT_FLOAT_EQ(f.player().isDodging(), c.dodges ? 1.0f : 0.0f);
   }
 }

@@ -41,6 +41,9 @@ struct RunFixture {
       : t(7, &GameRegistry()) {
     auto& a = t.engine.assets();
     a.AcceptAllMedia(true);
+    // The player's bullet: flies left at 20 before its shooter turns it.
+    a.AddDocument("templates/shot.json", R"({"name": "Shot", "behaviours": [{"type": "Bullet", "bulletSpeed": -20},
+      {"type": "TriggerShape", "layer": "PlayerBullet", "mask": ["Enemy", "Boss"], "size": [0.3, 0.3]}]})");
     for (const char* b : {"blood_right", "blood_left", "blood_any"})
       a.AddDocument(std::string("templates/") + b + ".json", std::string(R"({"name": ")") + b + R"("})");
     a.AddDocument("animations/runner.json", R"({
@@ -66,8 +69,8 @@ struct RunFixture {
                R"(", "behaviours": [{"type": "UiRect"}, {"type": "UiImage"}]})";
       paths += std::string(i ? "," : "") + "\"Canvas/Icon" + std::to_string(i) + "\"";
     }
-    const char* names[] = {"Cry0", "Cry1", "Cry2", "Pain0", "Pain1", "Pain2", "Pain3", "Pain4", "Pain5"};
-    for (int i = 0; i < 9; ++i)
+    const char* names[] = {"Cry0", "Cry1", "Cry2", "Pain0", "Pain1", "Pain2", "Pain3", "Pain4", "Pain5", "Shot0", "Shot1", "Shot2"};
+    for (int i = 0; i < 12; ++i)
       sounds += std::string(i ? "," : "") + R"({"name": ")" + names[i] + R"(", "behaviours": [{"type": "AudioSource", "clip": ")" +
                 names[i] + R"("}]})";
     return R"({"objects": [
@@ -83,7 +86,7 @@ struct RunFixture {
                     {"name": "Boss", "behaviours": [{"type": "AudioSource", "clip": "Boss", "loop": true}]},
                     {"name": "Click", "behaviours": [{"type": "AudioSource", "clip": "Click"}]}]},
       {"name": "Bosses", "behaviours": [{"type": "BossManager"}]},
-      {"name": "Spawner", "behaviours": [{"type": "EnemySpawner"}]},
+      {"name": "Spawner", "behaviours": [{"type": "EnemySpawner", "player": "Player", "maps": [{}, {}, {}, {}]}]},
       {"name": "Monster", "tag": "BigMonster", "position": [)" + std::to_string(monsterX) + R"(, 0],
        "behaviours": [{"type": "BigMonsterManager", "player": "Player", "cam": "Player/Camera",
                        "startingSpeed": 10, "speedMultiplier": 0.5}]},
@@ -101,11 +104,14 @@ struct RunFixture {
                          "Player/Sounds/Pain3", "Player/Sounds/Pain4", "Player/Sounds/Pain5"],
          "dropObjects": ["Canvas/Drop0", "Canvas/Drop1"], "dropTimers": ["Canvas/Drop0/Label", "Canvas/Drop1/Label"],
          "reflectionsObject": "Player/Reflection", "camAnim": "Player/Camera",
-         "waitTimeDodge1": [1.0, 0.8, 0.6], "bossManager": "Bosses"},
+         "waitTimeDodge1": [1.0, 0.8, 0.6], "bossManager": "Bosses",
+         "standingShotDelay": [0.1, 0.16, 0.05], "leftShotArtPosition": [[0, 0, 0], [0, 0, 0], [0.053, -0.0046, 1]],
+         "bulletPrefab": ["shot", "shot", "shot"], "bulletSpawnTransform": ["Player/Muzzle", "Player/Muzzle", "Player/Muzzle"],
+         "shootSound": ["Player/Sounds/Shot0", "Player/Sounds/Shot1", "Player/Sounds/Shot2"]},
         {"type": "Animator", "target": "Player/Art"}],
        "children": [
         {"name": "Art", "behaviours": [{"type": "SpriteRenderer"}]},
-        {"name": "Blood"}, {"name": "Reflection"},
+        {"name": "Blood"}, {"name": "Reflection"}, {"name": "Muzzle", "position": [0.75, 0.15]},
         {"name": "Flash0"}, {"name": "Flash1"}, {"name": "Flash2"},
         {"name": "Camera", "tag": "MainCamera", "position": [5, 2],
          "behaviours": [{"type": "Camera"}, {"type": "ClipPlayer", "clip": "cam_death"}]},

@@ -1,0 +1,95 @@
+#include "game/enemies/bullet.h"
+
+#include "game/enemies/enemy.h"
+#include "game/player/player_manager.h"
+#include "platform/camera/camera.h"
+#include "platform/contacts/trigger_shape.h"
+#include "platform/core/scene.h"
+
+namespace game {
+
+namespace {
+constexpr double kLifetime = 1.5;         // seconds of scaled time
+constexpr float kEnemyBulletFactor = 0.5f;  // an enemy's bullet flies at half speed
+constexpr float kOffScreenSlack = 0.5f;     // an enemy this far past the left edge is out of reach
+}  // namespace
+
+void Bullet::Describe(gl::Fields<Bullet>& f) {
+  f.Value("bulletSpeed", &Bullet::bulletSpeed);
+  f.Value("playerRemoveSpeedPercentage", &Bullet::playerRemoveSpeedPercentage);
+  f.Ref("art", &Bullet::art);
+  f.State("init", &Bullet::init_);
+  f.State("hit", &Bullet::hit_);
+  f.State("byEnemy", &Bullet::byEnemy_);
+}
+
+void Bullet::InitializeBullet(float dir, float speedPlus, int byEnemyy, int isLeft, gl::Vec3 leftPos) {
+  // 1. Flying from now on, at the signed speed.
+  init_ = true;
+  bulletSpeed = bulletSpeed * dir + speedPlus;
+  byEnemy_ = byEnemyy;
+  // 2. An enemy's bullet is slower, so it can be dodged.
+  if (byEnemyy != 0) bulletSpeed *= kEnemyBulletFactor;
+  // 3. A left shot mirrors its picture.
+  if (isLeft == 1 && art) {
+    gl::Vec3 s = art->localScale();
+    art->SetLocalScale({-s.x, s.y, s.z});
+    art->SetLocalPosition(leftPos);
+  }
+  // 4. Gone after its lifetime unless it strikes first.
+  StartTask(destroyMe());
+}
+
+gl::TimedTask Bullet::destroyMe() {
+  co_await gl::Wait(kLifetime);
+  scene().Destroy(object());
+}
+
+void Bullet::OnFrame() {
+  if (!init_) return;
+  // Along its own x axis; muzzles are not turned, so this is along world x.
+  object().Translate({bulletSpeed * scene().FrameTime(), 0, 0});
+}
+
+void Bullet::OnContactBegin(const gl::Contact& contact) {
+  gl::Object& other = contact.other;
+  // 1. An enemy's bullet meets the player: the player's dodge, invulnerability
+  //    and first-hit protection are asked in that order.
+  if (auto* player = other.Get<PlayerManager>()) {
+    if (hit_ || byEnemy_ == 0) return;
+    if (player->isDodgingAnim() || player->invulnerability() > 0) return;
+    if (player->SpendFirstHitProtection()) {
+      scene().Destroy(object());
+      return;
+    }
+    hit_ = true;
+    player->RemoveHealth(1);
+    player->SlowDown(playerRemoveSpeedPercentage);
+    scene().Destroy(object());
+    return;
+  }
+  // 2. A boss: a bullet of either side wounds it while it takes bullets.
+  if (auto* boss = other.Get<BulletTarget>()) {
+    if (!boss->TakesBullets()) return;
+    hit_ = true;
+    boss->RemoveHealth();
+    scene().Destroy(object());
+    return;
+  }
+  // 3. A player's bullet meets an enemy that is not past the left edge.
+  if (hit_ || byEnemy_ != 0) return;
+  bool any = false;
+  for (auto& b : other.behaviours())
+    if (dynamic_cast<Killable*>(b.get())) any = true;
+  if (!any) return;
+  gl::Camera* cam = gl::Camera::Main(scene());
+  gl::Vec3 at = other.Position();
+  at.x += kOffScreenSlack;
+  if (cam && cam->WorldToViewport(at).x <= 0) return;
+  hit_ = true;
+  for (auto& b : other.behaviours())
+    if (auto* enemy = dynamic_cast<Killable*>(b.get())) enemy->Death();
+  scene().Destroy(object());
+}
+
+}  // namespace game
