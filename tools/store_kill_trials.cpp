@@ -103,7 +103,7 @@ int CloseMicros(const fs::path& dir) {
     us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
   }
   std::sort(us.begin(), us.end());
-  return static_cast<int>(us[us.size() / 2] * 1.5) + 1;
+  return static_cast<int>(us[us.size() / 2]) + 1;
 }
 
 }  // namespace
