@@ -1,17 +1,25 @@
 // The gravelock executable: reads the flags, opens the progress store, and runs
 // the game in a window or headless.
+//
+// Easy to break: every flag either does what it says or the program stops with
+// a message and a non-zero exit (2 for a flag that cannot be used, 1 for a run
+// that could not do what was asked). Paths the user names are checked before
+// anything runs, and nothing that is not a plain file is ever written over.
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/bot/bot.h"
 #include "game/registry.h"
 #include "platform/engine/engine.h"
 #include "platform/headless/headless_runner.h"
+#include "platform/headless/output_path.h"
 #include "platform/sdl/sdl_front_end.h"
 #include "platform/store/sqlite_store.h"
 
@@ -25,14 +33,17 @@ usage: gravelock [flags]
   --headless            run with no window and no sound, then print one summary line
   --scene N             start on scene N (0 the menu, 1 the run; default 0)
   --seed N              seed of the random source (default 1)
-  --steps N             headless: steps to run at 60 per second (default 600)
+  --steps N             headless: steps to run at 60 per second (default 600,
+                        or the length of the --replay log; at most 1000000000)
   --seconds S           headless: the same in seconds
   --bot                 headless: an autopilot plays like a person would
   --record FILE         headless: write the input of the run to FILE
   --replay FILE         feed the input recorded in FILE (headless or in a window)
   --screenshot FILE     headless: draw one step off-screen into a PNG;
                         in a window: save the window when it closes
-  --at STEP             headless: the step of --screenshot (default the last)
+  --state FILE          headless: write the scene's state as JSON
+  --at STEP             headless: the step of --screenshot and --state
+                        (default the last; 0 is the scene as loaded)
   --exit-after S        in a window: close by itself after S seconds
   --save PATH           the progress file (else $GRAVELOCK_SAVE, else
                         $XDG_DATA_HOME/gravelock/progress.db or ~/.local/share/gravelock/)
@@ -45,28 +56,62 @@ struct Flags {
   bool bot = false;
   int scene = 0;
   std::uint64_t seed = 1;
-  std::uint64_t steps = 600;
-  std::string record, replay, screenshot, save, assets = GRAVELOCK_ASSETS;
+  std::optional<std::uint64_t> steps;
+  std::string record, replay, screenshot, state, save, assets = GRAVELOCK_ASSETS;
   std::optional<std::uint64_t> at;
   double exitAfter = 0;
 };
 
-[[noreturn]] void Bad(const std::string& message) {
+// A flag that cannot be used as given.
+int Refused(const std::string& message) {
   std::cerr << "gravelock: " << message << "\n(see gravelock --help)\n";
-  std::exit(2);
+  return 2;
+}
+[[noreturn]] void Bad(const std::string& message) { std::exit(Refused(message)); }
+
+// A run that could not do what its flags asked.
+int Failed(const std::string& message) {
+  std::cerr << "gravelock: " << message << "\n";
+  return 1;
 }
 
-std::uint64_t Whole(const char* flag, const char* text) {
+// "0 (menu) and 1 (run)", from the build scenes' file names.
+std::string SceneList(const std::vector<std::string>& scenes) {
+  std::string out;
+  for (std::size_t i = 0; i < scenes.size(); ++i) {
+    if (i > 0) out += i + 1 == scenes.size() ? " and " : ", ";
+    out += std::to_string(i) + " (" + std::filesystem::path(scenes[i]).stem().string() + ")";
+  }
+  return out;
+}
+
+// Digits only, from 0 to `max`: "-5" and "1e3" are refused, not wrapped or cut.
+std::uint64_t Whole(const char* flag, const char* text, std::uint64_t max, const char* unit = "") {
   if (!text) Bad(std::string(flag) + " needs a value");
-  char* end = nullptr;
+  const std::string range = "a whole number from 0 to " + std::to_string(max);
+  if (!*text || std::strspn(text, "0123456789") != std::strlen(text))
+    Bad(std::string(flag) + " needs " + range + ", got \"" + text + "\"");
   errno = 0;
-  unsigned long long v = std::strtoull(text, &end, 10);
-  if (errno || end == text || *end || text[0] == '-') Bad(std::string(flag) + " needs a whole number, got \"" + text + "\"");
+  unsigned long long v = std::strtoull(text, nullptr, 10);
+  if (errno == ERANGE || v > max)
+    Bad(std::string(flag) + " " + text + " is too large: at most " + std::to_string(max) + unit);
   return v;
 }
 
-Flags Parse(int argc, char** argv) {
+// A finite number of seconds, from 0 or above it, up to `max`: "nan" and "inf" are refused.
+double Seconds(const char* flag, const char* text, double max, bool zeroAllowed) {
+  if (!text) Bad(std::string(flag) + " needs a value");
+  char* end = nullptr;
+  double s = std::strtod(text, &end);
+  const char* range = zeroAllowed ? " needs a number of seconds from 0, got \"" : " needs a number of seconds above 0, got \"";
+  if (end == text || *end || !std::isfinite(s) || s < 0 || (!zeroAllowed && s <= 0)) Bad(std::string(flag) + range + text + "\"");
+  if (s > max) Bad(std::string(flag) + " " + text + " is too long: at most " + std::to_string(static_cast<long long>(max)) + " seconds");
+  return s;
+}
+
+Flags Parse(int argc, char** argv, const std::vector<std::string>& scenes) {
   Flags f;
+  bool stepsGiven = false, secondsGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -80,37 +125,56 @@ Flags Parse(int argc, char** argv) {
       std::exit(0);
     } else if (a == "--headless") f.headless = true;
     else if (a == "--bot") f.bot = true;
-    else if (a == "--scene") { f.scene = static_cast<int>(Whole("--scene", next)); ++i; }
-    else if (a == "--seed") { f.seed = Whole("--seed", next); ++i; }
-    else if (a == "--steps") { f.steps = Whole("--steps", next); ++i; }
-    else if (a == "--seconds") {
-      if (!next) Bad("--seconds needs a value");
-      char* end = nullptr;
-      double s = std::strtod(next, &end);
-      if (end == next || *end || s < 0) Bad(std::string("--seconds needs a number of seconds, got \"") + next + "\"");
-      f.steps = static_cast<std::uint64_t>(std::llround(s * 60));
+    else if (a == "--scene") {
+      if (!next) Bad("--scene needs a value");
+      const bool digits = *next && std::strspn(next, "0123456789") == std::strlen(next);
+      errno = 0;
+      unsigned long long n = digits ? std::strtoull(next, nullptr, 10) : 0;
+      if (!digits || errno == ERANGE || n >= scenes.size())
+        Bad(std::string("no scene ") + next + "; scenes are " + SceneList(scenes));
+      f.scene = static_cast<int>(n);
+      ++i;
+    } else if (a == "--seed") { f.seed = Whole("--seed", next, UINT64_MAX); ++i; }
+    else if (a == "--steps") {
+      f.steps = Whole("--steps", next, gl::kMaxSteps, " steps (about six months at 60 a second)");
+      stepsGiven = true;
+      ++i;
+    } else if (a == "--seconds") {
+      constexpr double kMaxSeconds = static_cast<double>(gl::kMaxSteps / 60);
+      f.steps = static_cast<std::uint64_t>(std::llround(Seconds("--seconds", next, kMaxSeconds, true) * 60));
+      secondsGiven = true;
       ++i;
     } else if (a == "--record") f.record = value("--record");
     else if (a == "--replay") f.replay = value("--replay");
     else if (a == "--screenshot") f.screenshot = value("--screenshot");
-    else if (a == "--at") { f.at = Whole("--at", next); ++i; }
+    else if (a == "--state") f.state = value("--state");
+    else if (a == "--at") { f.at = Whole("--at", next, gl::kMaxSteps); ++i; }
     else if (a == "--save") f.save = value("--save");
     else if (a == "--assets") f.assets = value("--assets");
-    else if (a == "--exit-after") {
-      if (!next) Bad("--exit-after needs a value");
-      char* end = nullptr;
-      f.exitAfter = std::strtod(next, &end);
-      if (end == next || *end || f.exitAfter <= 0) Bad(std::string("--exit-after needs a number of seconds, got \"") + next + "\"");
-      ++i;
-    }
+    else if (a == "--exit-after") { f.exitAfter = Seconds("--exit-after", next, 1e9, false); ++i; }
     else Bad("unknown flag \"" + a + "\"");
   }
-  if (!f.headless && (f.bot || !f.record.empty() || f.at)) Bad("--bot, --record and --at go with --headless");
+  if (stepsGiven && secondsGiven) Bad("--steps and --seconds both say how long to run; give one");
+  if (!f.headless && (f.bot || !f.record.empty() || f.at || !f.state.empty() || f.steps))
+    Bad("--bot, --record, --state, --at, --steps and --seconds go with --headless");
   if (f.headless && f.exitAfter > 0) Bad("--exit-after goes with a window, not --headless");
   if (!f.headless && !f.screenshot.empty() && f.exitAfter <= 0) Bad("--screenshot in a window needs --exit-after");
   if (f.bot && !f.replay.empty()) Bad("--bot and --replay cannot both feed the input");
-  if (f.at && f.screenshot.empty()) Bad("--at goes with --screenshot");
+  if (f.at && f.screenshot.empty() && f.state.empty()) Bad("--at goes with --screenshot or --state");
   return f;
+}
+
+// Refuses, before anything runs, a file to write that cannot be written or is not a plain file.
+void CheckOutputs(const Flags& f) {
+  for (const std::string* path : {&f.screenshot, &f.state, &f.record})
+    if (!path->empty())
+      if (std::string why = gl::CheckOutputPath(*path); !why.empty()) std::exit(Failed(why));
+  const std::string* inputs[] = {&f.replay};
+  for (const std::string* out : {&f.screenshot, &f.state, &f.record})
+    for (const std::string* in : inputs)
+      if (!out->empty() && *out == *in) std::exit(Failed(*out + ": is the input log of this run; write somewhere else"));
+  std::error_code ec;
+  if (!std::filesystem::is_directory(f.assets, ec)) std::exit(Failed(f.assets + ": no asset folder there (--assets)"));
 }
 
 class StderrLog : public gl::DebugLog {
@@ -118,10 +182,55 @@ class StderrLog : public gl::DebugLog {
   void Line(std::string_view text) override { std::cerr << text << "\n"; }
 };
 
+int RunHeadless(const Flags& flags, gl::Engine& engine) {
+  if (std::string error = engine.LoadScene(flags.scene); !error.empty()) return Failed(error);
+  gl::HeadlessOptions ho;
+  ho.steps = flags.steps;
+  ho.record = flags.record;
+  ho.replay = flags.replay;
+  ho.state = flags.state;
+  ho.at = flags.at;
+  gl::HeadlessRunner runner(engine, ho);
+  try {
+    runner.Prepare();
+  } catch (const gl::DataError& e) {
+    return Failed(e.what());
+  }
+  if (flags.at && *flags.at > runner.steps())
+    return Refused("--at " + std::to_string(*flags.at) + " is after the last step of the run (" + std::to_string(runner.steps()) + ")");
+  std::optional<game::Bot> bot;
+  if (flags.bot) {
+    bot.emplace(flags.seed);
+    runner.SetInputSource([&](gl::Engine& e, std::uint64_t step) { return bot->Next(e, step); });
+  }
+  runner.SetRunFigures(game::RunFigures);
+  std::string shotError;
+  if (!flags.screenshot.empty())
+    runner.SetCaptureHook([&](gl::Engine& e, std::uint64_t) { shotError = gl::Screenshot(e, flags.screenshot); });
+  gl::HeadlessResult result;
+  try {
+    result = runner.Run();
+  } catch (const gl::DataError& e) {
+    return Failed(e.what());
+  }
+  std::string fields = engine.hasScene() ? game::SummaryFields(engine.scene()) : "";
+  if (bot) {
+    if (!fields.empty()) fields += ' ';
+    fields += bot->SummaryFields();
+  }
+  std::cout << gl::SummaryLine(result, fields) << "\n";
+  if (!result.captured && (!flags.screenshot.empty() || !flags.state.empty()))
+    return Failed("step " + std::to_string(runner.captureStep()) + " was never reached; nothing was written");
+  if (!shotError.empty()) return Failed(shotError);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  Flags flags = Parse(argc, argv);
+  const std::vector<std::string> scenes = game::BuildScenes();
+  Flags flags = Parse(argc, argv, scenes);
+  CheckOutputs(flags);
   std::filesystem::path savePath = !flags.save.empty()                 ? std::filesystem::path(flags.save)
                                    : std::getenv("GRAVELOCK_SAVE")     ? std::filesystem::path(std::getenv("GRAVELOCK_SAVE"))
                                                                        : gl::SqliteStore::DefaultPath();
@@ -139,56 +248,21 @@ int main(int argc, char** argv) {
   services.url = &noUrls;
   gl::EngineOptions options;
   options.assets = flags.assets;
-  options.buildScenes = game::BuildScenes();
+  options.buildScenes = scenes;
   options.seed = flags.seed;
 
+  int rc = 0;
   if (!flags.headless) {
     gl::DesktopOptions desktop;
     desktop.firstScene = flags.scene;
     desktop.maxSeconds = flags.exitAfter;
     desktop.replay = flags.replay;
     desktop.screenshot = flags.screenshot;
-    int rc = gl::RunDesktop(registry, services, options, desktop);
-    store.Close();
-    return rc;
+    rc = gl::RunDesktop(registry, services, options, desktop);
+  } else {
+    gl::Engine engine(registry, services, options);
+    rc = RunHeadless(flags, engine);
   }
-
-  gl::Engine engine(registry, services, options);
-  if (std::string error = engine.LoadScene(flags.scene); !error.empty()) {
-    std::cerr << "gravelock: " << error << "\n";
-    return 1;
-  }
-  gl::HeadlessOptions ho;
-  ho.steps = flags.steps;
-  ho.record = flags.record;
-  ho.replay = flags.replay;
-  gl::HeadlessRunner runner(engine, ho);
-  std::optional<game::Bot> bot;
-  if (flags.bot) {
-    bot.emplace(flags.seed);
-    runner.SetInputSource([&](gl::Engine& e, std::uint64_t step) { return bot->Next(e, step); });
-  }
-  std::string shotError;
-  if (!flags.screenshot.empty()) {
-    std::uint64_t at = flags.at.value_or(flags.steps);
-    runner.SetStepHook([&](gl::Engine& e, std::uint64_t step) {
-      if (step == at) shotError = gl::Screenshot(e, flags.screenshot);
-    });
-  }
-  gl::HeadlessResult result;
-  try {
-    result = runner.Run();
-  } catch (const gl::DataError& e) {
-    std::cerr << "gravelock: " << e.what() << "\n";
-    return 1;
-  }
-  if (!shotError.empty()) std::cerr << "gravelock: " << shotError << "\n";
-  std::string fields = engine.hasScene() ? game::SummaryFields(engine.scene()) : "";
-  if (bot) {
-    if (!fields.empty()) fields += ' ';
-    fields += bot->SummaryFields();
-  }
-  std::cout << gl::SummaryLine(result, fields) << "\n";
   store.Close();
-  return shotError.empty() ? 0 : 1;
+  return rc;
 }

@@ -46,6 +46,7 @@ const char* KeyName(Key k) {
 std::string InputLog::Write() const {
   std::ostringstream out;
   out << "gravelock-input 1\nscreen " << screenWidth << " " << screenHeight << "\n";
+  if (steps) out << "steps " << steps << "\n";
   out.precision(9);
   for (const auto& [step, f] : frames) {
     for (const auto& t : f.touches)

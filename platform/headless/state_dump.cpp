@@ -55,10 +55,37 @@ Json DumpState(Engine& engine, std::uint64_t step, const RunFigures& figures) {
   return out;
 }
 
+std::string StateText(const Json& dump) {
+  // A label with broken UTF-8 must not cost the whole dump.
+  auto text = [](const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); };
+  auto entry = [&](const Json& j, const char* key) { return std::string("\"") + key + "\": " + text(j[key]); };
+  std::string out = "{";
+  bool first = true;
+  for (const char* key : {"step", "scene", "timeScale", "hash", "run"})
+    if (dump.contains(key)) out += std::string(first ? "\n  " : ",\n  ") + entry(dump, key), first = false;
+  if (dump.contains("objects")) {
+    out += std::string(first ? "\n" : ",\n") + "  \"objects\": [";
+    const Json& objects = dump["objects"];
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      const Json& o = objects[i];
+      out += std::string(i ? ",\n" : "\n") + "    {" + entry(o, "path") + ", " + entry(o, "active") + ", " + entry(o, "position") +
+             ", \"behaviours\": [";
+      const Json& behaviours = o["behaviours"];
+      for (std::size_t k = 0; k < behaviours.size(); ++k) {
+        const Json& b = behaviours[k];
+        out += std::string(k ? "," : "") + "\n      {" + entry(b, "type") + ", " + entry(b, "enabled") + ", " + entry(b, "fields") +
+               ", " + entry(b, "state") + "}";
+      }
+      out += "]}";
+    }
+    out += "\n  ]";
+  }
+  return out + "\n}\n";
+}
+
 void WriteState(const std::string& path, const Json& dump) {
   std::ofstream out(path, std::ios::trunc);
-  // A label with broken UTF-8 must not cost the whole dump.
-  out << dump.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+  out << StateText(dump);
   out.flush();
   if (!out) throw DataError(path + ": cannot write the state dump");
 }

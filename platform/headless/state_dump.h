@@ -26,7 +26,10 @@ nlohmann::json DumpScene(const Scene& scene);
 // The scene plus the step, the build index, the time scale, the state hash and,
 // when given, the game's figures under "run".
 nlohmann::json DumpState(Engine& engine, std::uint64_t step, const RunFigures& figures);
-// Writes a dump, indented; throws DataError naming the file when it cannot.
+// A dump as text for a person: the run's figures first, then one line per
+// object and one per behaviour, so `grep` finds an object with what it holds.
+std::string StateText(const nlohmann::json& dump);
+// Writes StateText(dump); throws DataError naming the file when it cannot.
 void WriteState(const std::string& path, const nlohmann::json& dump);
 
 }  // namespace gl

@@ -85,12 +85,26 @@ TEST(InputLog, WritesWhatItReadsAndNamesTheLineOfABadEntry) {
   gl::InputLog back = gl::InputLog::Parse(log.Write(), "x.log");
   EXPECT_EQ(back.At(3), f);
   EXPECT_TRUE(back.At(4).empty());
+  // The run's length travels with the log.
+  log.steps = 50;
+  EXPECT_EQ(gl::InputLog::Parse(log.Write(), "x.log").Length(), 50u);
   const std::pair<const char*, const char*> bad[] = {
       {"nonsense\n", "x.log: line 1: expected \"gravelock-input 1\""},
       {"gravelock-input 1\n5 touch 0 hover 1 2\n", "x.log: line 2: unknown touch phase \"hover\""},
       {"gravelock-input 1\n5 key Q\n", "x.log: line 2: unknown key \"Q\""},
       {"gravelock-input 1\nscreen 0 720\n", "x.log: line 2: expected \"screen WIDTH HEIGHT\""},
       {"gravelock-input 1\nsoon key S\n", "x.log: line 2: expected a step number, got \"soon\""},
+      {"gravelock-input 1\n-1 key S\n", "x.log: line 2: expected a step number from 1, got \"-1\""},
+      {"gravelock-input 1\n+3 key S\n", "x.log: line 2: expected a step number from 1, got \"+3\""},
+      {"gravelock-input 1\n0 key S\n", "x.log: line 2: expected a step number from 1, got \"0\""},
+      {"gravelock-input 1\n99999999999999999999999 key S\n", "x.log: line 2: step number \"99999999999999999999999\" is too large"},
+      {"gravelock-input 1\n5 key S S\n", "x.log: line 2: unexpected \"S\" at the end of the line"},
+      {"gravelock-input 1\n5 touch 0 began 1 2 3\n", "x.log: line 2: unexpected \"3\" at the end of the line"},
+      {"gravelock-input 1\n5 quit now\n", "x.log: line 2: unexpected \"now\" at the end of the line"},
+      {"gravelock-input 1\nscreen 1280 720 24\n", "x.log: line 2: unexpected \"24\" at the end of the line"},
+      {"gravelock-input 1 extra\n", "x.log: line 1: unexpected \"extra\" at the end of the line"},
+      {"gravelock-input 1\nsteps -4\n", "x.log: line 2: expected a step number from 1, got \"-4\""},
+      {"gravelock-input 1\nsteps 10\n20 key S\n", "x.log: line 2: the run ends at step 10 but there is input at step 20"},
   };
   for (auto [text, message] : bad) {
     try {
@@ -99,6 +113,16 @@ TEST(InputLog, WritesWhatItReadsAndNamesTheLineOfABadEntry) {
     } catch (const gl::DataError& e) {
       EXPECT_EQ(std::string(e.what()), message);
     }
+  }
+}
+
+TEST(InputLog, AFolderIsNamedAsAFolderNotAnEmptyLog) {
+  auto folder = std::filesystem::temp_directory_path();
+  try {
+    gl::InputLog::Load(folder.string());
+    ADD_FAILURE() << "a folder loaded as an input log";
+  } catch (const gl::DataError& e) {
+    EXPECT_EQ(std::string(e.what()), folder.string() + ": is a folder, not an input log");
   }
 }
 
