@@ -189,7 +189,9 @@ std::string MutateTree(Json& doc, Rng& rng, const Document& d, const std::vector
       if (!v.is_array() || v.empty()) return "none";
       const std::vector<int> sizes = {50, 200, 1000, 4096, 4097, 20000};
       Json e = v[static_cast<std::size_t>(Below(rng, static_cast<int>(v.size())))];
-      const int n = Pick(rng, sizes);
+      // At most about 6 MB of copies: past the document limit, and no more than the fuzzer needs to hold.
+      const std::size_t each = e.dump(-1, ' ', false, Json::error_handler_t::replace).size() + 1;
+      const int n = std::min(Pick(rng, sizes), static_cast<int>(6 * 1024 * 1024 / each) + 1);
       for (int i = static_cast<int>(v.size()); i < n; ++i) v.push_back(e);
       return "huge list";
     }
@@ -202,13 +204,18 @@ std::string MutateTree(Json& doc, Rng& rng, const Document& d, const std::vector
         Json chain = leaf;
         for (int i = 0; i < n; ++i) {
           Json up = leaf;
-          up["children"] = Json::array({std::move(chain)});
+          up["children"] = Json::array();
+          up["children"].push_back(std::move(chain));
           chain = std::move(up);
         }
         v = std::move(chain);
         return "deep children";
       }
-      for (int i = 0; i < n; ++i) v = Json::array({std::move(v)});
+      for (int i = 0; i < n; ++i) {
+        Json up = Json::array();
+        up.push_back(std::move(v));  // moved, not copied: an initializer list would copy the whole subtree each level
+        v = std::move(up);
+      }
       return "deep lists";
     }
     case 8:  // a reference to something missing, outside, or not a name at all
@@ -296,19 +303,25 @@ Mutant MakeCase(const Options& o, const std::vector<Document>& docs, int index) 
       break;
     }
   Mutant m{d->rel, d->text, ""};
+  // Names with stray bytes go into the tree; the dump marks them rather than refusing.
+  // Compact: indenting a tree nested thousands deep would write gigabytes of spaces.
+  auto dump = [](const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); };
   const int changes = 1 + Below(rng, 3);
   Json tree = Json::parse(d->text);
   bool textChanged = false;
   for (int i = 0; i < changes; ++i) {
     if (Below(rng, 5) == 0) {
-      if (!textChanged) m.text = tree.dump(1);
+      if (!textChanged) m.text = dump(tree);
       m.what += (m.what.empty() ? "" : ", ") + MutateText(m.text, rng);
       textChanged = true;
     } else if (!textChanged) {
-      m.what += (m.what.empty() ? "" : ", ") + MutateTree(tree, rng, *d, docs);
+      const std::string what = MutateTree(tree, rng, *d, docs);
+      m.what += (m.what.empty() ? "" : ", ") + what;
+      // A tree grown by thousands of nodes is mutated no further: walking it again costs more than it finds.
+      if (what == "huge list" || what.rfind("deep", 0) == 0) break;
     }
   }
-  if (!textChanged) m.text = tree.dump(1);
+  if (!textChanged) m.text = dump(tree);
   return m;
 }
 
@@ -481,7 +494,7 @@ int main(int argc, char** argv) {
   };
   while (next < o.count || !running.empty()) {
     while (next < o.count && static_cast<int>(running.size()) < o.jobs) {
-      Running c{next, -1, std::chrono::steady_clock::now(), MakeCase(o, docs, next), (scratch / ("job" + std::to_string(next) + ".log")).string()};
+      Running c{next, -1, {}, MakeCase(o, docs, next), (scratch / ("job" + std::to_string(next) + ".log")).string()};
       int fds[2];
       if (::pipe(fds) != 0) Usage("cannot make a pipe");
       std::cout.flush();
@@ -503,6 +516,7 @@ int main(int argc, char** argv) {
       }
       ::close(fds[1]);
       c.pipe = fds[0];
+      c.start = std::chrono::steady_clock::now();  // the watchdog times the child, not the making of its case
       running.emplace(pid, std::move(c));
       ++next;
       ++tried;
