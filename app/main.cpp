@@ -140,8 +140,8 @@ Flags Parse(int argc, char** argv, const std::vector<std::string>& scenes) {
       stepsGiven = true;
       ++i;
     } else if (a == "--seconds") {
-      constexpr double kMaxSeconds = static_cast<double>(gl::kMaxSteps / 60);
-      f.steps = static_cast<std::uint64_t>(std::llround(Seconds("--seconds", next, kMaxSeconds, true) * 60));
+      constexpr std::uint64_t kMaxSeconds = gl::kMaxSteps / 60;  // whole seconds, so the message says a round number
+      f.steps = static_cast<std::uint64_t>(std::llround(Seconds("--seconds", next, static_cast<double>(kMaxSeconds), true) * 60));
       secondsGiven = true;
       ++i;
     } else if (a == "--record") f.record = value("--record");
