@@ -4,6 +4,9 @@
 // A frame: the front end hands in the input; the clock advances (frame time =
 // step x time scale); focus and quit notices and button clicks go out; the
 // scene steps (see scene.h); a requested scene load happens; the front end draws.
+//
+// It lives above platform/core because it ties the core to the loader and the
+// UI; nothing in core may include it.
 #pragma once
 
 #include <cstdint>
