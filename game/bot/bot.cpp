@@ -1,6 +1,13 @@
 #include "game/bot/bot.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "game/enemies/bullet.h"
+#include "game/enemies/distance_enemy.h"
+#include "game/enemies/melee_enemy.h"
 #include "game/player/player_manager.h"
+#include "platform/camera/camera.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"
 
@@ -38,6 +45,7 @@ gl::InputFrame Bot::Next(gl::Engine& engine, std::uint64_t step) {
 
 gl::InputFrame Bot::RunScene(gl::Engine& engine, std::uint64_t step) {
   gl::Scene& s = engine.scene();
+  stepNow_ = step;
   gl::Object* p = s.FindWithTag("Player");
   auto* player = p ? p->Get<PlayerManager>() : nullptr;
   // A new run's player starts at no health until its set-up; only a death after
@@ -53,12 +61,63 @@ gl::InputFrame Bot::RunScene(gl::Engine& engine, std::uint64_t step) {
     wasAlive_ = false;
   }
   if (dead) return PressButtons(engine, step);
-  if (step < nextMove_) return {};
-  // Now and then a dodge or a shot to either side, as a person would.
-  nextMove_ = step + static_cast<std::uint64_t>(random_.Range(20, 90));
+  if (step < nextLook_ || !player) return {};
   const float w = static_cast<float>(s.input().screenWidth), h = static_cast<float>(s.input().screenHeight);
+  // 1. A bullet about to strike: dodge it, as an attentive person mostly does.
+  if (gl::InputFrame f = DodgeBullets(s, *player, w, h); !f.empty()) return f;
+  // 2. An enemy on screen: shoot towards it once the gun is ready.
+  if (gl::InputFrame f = ShootEnemies(s, *player, w, h); !f.empty()) return f;
+  if (step < nextMove_ || player->isLeft() > 0 || player->isRight() > 0) return {};
+  // 3. Now and then a dodge or a shot to either side anyway.
+  nextMove_ = step + static_cast<std::uint64_t>(random_.Range(20, 90));
   if (random_.Range(0, 3) == 0) return Swipe({random_.Range(0.2f * w, 0.8f * w), random_.Range(0.5f * h, 0.8f * h)});
   return Tap({random_.Range(0.05f * w, 0.95f * w), random_.Range(0.2f * h, 0.7f * h)});
+}
+
+gl::InputFrame Bot::DodgeBullets(gl::Scene& s, const PlayerManager& player, float w, float h) {
+  if (player.numsStopping() != 0 || player.isDodging() > 0 || player.isLeft() > 0.45f) return {};
+  const float px = player.object().Position().x;
+  for (Bullet* b : s.FindBehaviours<Bullet>()) {
+    if (!b->init() || b->byEnemy() == 0 || b->hit()) continue;
+    const float closing = (b->object().Position().x < px ? 1.0f : -1.0f) * (b->speed() - player.totalSpeed());
+    const float t = std::fabs(px - b->object().Position().x) / closing;
+    if (closing <= 0 || t < 0.12f || t > 0.3f) continue;
+    // A bullet is noticed once; most are.
+    if (std::find(seenBullets_.begin(), seenBullets_.end(), b->object().id()) != seenBullets_.end()) continue;
+    seenBullets_.push_back(b->object().id());
+    if (seenBullets_.size() > 64) seenBullets_.erase(seenBullets_.begin());
+    if (random_.Range(0, 10) >= 8) continue;
+    return Swipe({random_.Range(0.3f * w, 0.7f * w), random_.Range(0.6f * h, 0.8f * h)});
+  }
+  return {};
+}
+
+gl::InputFrame Bot::ShootEnemies(gl::Scene& s, const PlayerManager& player, float w, float h) {
+  if (player.isLeft() > 0 || player.isRight() > 0) return {};
+  gl::Camera* cam = gl::Camera::Main(s);
+  if (!cam) return {};
+  const float px = player.object().Position().x;
+  float nearest = 1e9f;
+  int side = 0;
+  auto consider = [&](const gl::Object& o) {
+    const float vx = cam->WorldToViewport(o.Position()).x;
+    if (vx < 0.01f || vx > 0.97f) return;
+    const float d = std::fabs(o.Position().x - px);
+    if (d < nearest) {
+      nearest = d;
+      side = o.Position().x < px ? -1 : 1;
+    }
+  };
+  for (auto* m : s.FindBehaviours<MeleeEnemy>())
+    if (!m->dead()) consider(m->object());
+  for (auto* d : s.FindBehaviours<DistanceEnemy>())
+    if (!d->dead()) consider(d->object());
+  if (side == 0) return {};
+  // A person reacts a moment after seeing it, and sometimes looks away.
+  nextLook_ = stepNow_ + static_cast<std::uint64_t>(random_.Range(6, 20));
+  if (random_.Range(0, 10) == 0) return {};
+  const float x = side < 0 ? random_.Range(0.08f * w, 0.42f * w) : random_.Range(0.58f * w, 0.92f * w);
+  return Tap({x, random_.Range(0.2f * h, 0.6f * h)});
 }
 
 gl::InputFrame Bot::PressButtons(gl::Engine& engine, std::uint64_t step) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/engine/engine.h"
 #include "platform/core/object.h"
@@ -12,6 +13,8 @@
 #include "platform/core/ref.h"
 
 namespace game {
+
+class PlayerManager;
 
 class Bot {
  public:
@@ -25,6 +28,9 @@ class Bot {
   gl::InputFrame Swipe(gl::Vec2 from);
   gl::InputFrame RunScene(gl::Engine& engine, std::uint64_t step);
   gl::InputFrame PressButtons(gl::Engine& engine, std::uint64_t step);
+  // A person's eye on the fight: bullets about to strike, enemies on screen.
+  gl::InputFrame DodgeBullets(gl::Scene& s, const PlayerManager& player, float w, float h);
+  gl::InputFrame ShootEnemies(gl::Scene& s, const PlayerManager& player, float w, float h);
 
   gl::Random random_;
   int deaths_ = 0;
@@ -35,6 +41,9 @@ class Bot {
   int releaseFinger_ = -1;
   gl::Vec2 releaseAt_;
   std::uint64_t releaseStep_ = 0;
+  std::uint64_t stepNow_ = 0;
+  std::uint64_t nextLook_ = 0;  // a person's reaction: the next step the fight is looked at
+  std::vector<std::uint64_t> seenBullets_;  // enemy bullets already judged, by object id
 };
 
 }  // namespace game

@@ -1,8 +1,10 @@
 #include "game/input/swipe_detector.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 
 namespace game {
 
@@ -11,12 +13,22 @@ void SwipeDetector::Describe(gl::Fields<SwipeDetector>& f) {
   f.Value("minDistanceForSwipe", &SwipeDetector::minDistanceForSwipe);
   f.State("fingerDownPosition", &SwipeDetector::fingerDownPosition);
   f.State("fingerUpPosition", &SwipeDetector::fingerUpPosition);
+  f.State("uiFingers", &SwipeDetector::uiFingers);
 }
 
 void SwipeDetector::OnFrame() {
   // 1. Touches, in the order the platform lists them; all share the two positions.
   for (const gl::Touch& touch : scene().input().touches()) {
-    if (touch.phase == gl::TouchPhase::Began) fingerUpPosition = fingerDownPosition = touch.position;
+    // A finger on a button is the interface's, from its first step to its last.
+    const bool began = touch.phase == gl::TouchPhase::Began;
+    const bool lifted = touch.phase == gl::TouchPhase::Ended || touch.phase == gl::TouchPhase::Canceled;
+    if (began) std::erase(uiFingers, touch.fingerId);
+    if (began && gl::HitTestButton(scene(), touch.position)) uiFingers.push_back(touch.fingerId);
+    if (std::find(uiFingers.begin(), uiFingers.end(), touch.fingerId) != uiFingers.end()) {
+      if (lifted) std::erase(uiFingers, touch.fingerId);
+      continue;
+    }
+    if (began) fingerUpPosition = fingerDownPosition = touch.position;
     if (!detectSwipeOnlyAfterRelease && touch.phase == gl::TouchPhase::Moved) {
       fingerDownPosition = touch.position;
       DetectSwipe(touch.position);

@@ -2,7 +2,12 @@
 // swipe (dodge), a tap on the left half (shoot left) and one on the right half
 // (shoot right); S, A and D raise the same events. The events belong to this
 // detector; a subscriber's handler goes with the subscriber.
+//
+// Easy to break: a finger that came down on a button (the pause button, a
+// menu's) belongs to the interface until it lifts; it is never a tap or a swipe.
 #pragma once
+
+#include <vector>
 
 #include "platform/core/event.h"
 #include "platform/core/fields.h"
@@ -34,6 +39,8 @@ class SwipeDetector : public gl::Behaviour {
   // Where the followed touch is, and where its gesture started.
   gl::Vec2 fingerDownPosition;
   gl::Vec2 fingerUpPosition;
+  // Fingers that came down on a button and have not lifted yet.
+  std::vector<int> uiFingers;
 };
 
 }  // namespace game
