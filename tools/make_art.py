@@ -565,6 +565,7 @@ def level_art():
     for h in (400, 520, 580, 620):
         write(f"hud/panel_{h}", panel(560, h))
     write("hud/button", button())
+    write("hud/cell", panel(120, 120))  # the frame of a shop or inventory cell
 
 
 def main():
