@@ -6,9 +6,9 @@
 namespace game {
 
 void MenuManager::Describe(gl::Fields<MenuManager>& f) {
-  f.Ref("coins_display", &MenuManager::coins_display);
-  f.Refs("clicks", &MenuManager::clicks);
-  f.Value("coins", &MenuManager::coins);
+  f.Ref("coins_display", &MenuManager::coins_display).Required();
+  f.Refs("clicks", &MenuManager::clicks).AtLeast(1).Required();
+  f.State("coins", &MenuManager::coins_);
   f.Operation("ActualPlay", &MenuManager::ActualPlay);
 }
 
@@ -16,12 +16,12 @@ void MenuManager::OnStart() {
   Progress progress(scene().store());
   // The Detective is everybody's first character.
   if (!progress.IsUnlocked(kDetective)) progress.Unlock(kDetective);
-  coins = progress.Coins();
-  if (coins_display) coins_display->text = std::to_string(coins);
+  coins_ = progress.Coins();
+  coins_display->text = std::to_string(coins_);
 }
 
 void MenuManager::ActualPlay() {
-  if (!clicks.empty() && clicks[0]) clicks[0]->Play();
+  clicks[0]->Play();
   Progress(scene().store()).SetMap(scene().random().Range(0, kMapCount));
   scene().LoadScene(1);
 }

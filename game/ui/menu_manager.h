@@ -20,10 +20,13 @@ class MenuManager : public gl::Behaviour {
   // Starts a run: a new map, then the run scene.
   void ActualPlay();
 
+  int coins() const { return coins_; }
+
   gl::Ref<gl::UiLabel> coins_display;
   std::vector<gl::Ref<gl::AudioSource>> clicks;
 
-  int coins = 0;
+ private:
+  int coins_ = 0;
 };
 
 }  // namespace game

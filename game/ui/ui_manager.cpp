@@ -91,7 +91,7 @@ void UIManager::OnFrame() {
   if (d > 0 && d < kMarkerMax) big_monster_ui->SetLocalPosition({-d, m.y, m.z});
   else if (d > kMarkerMax) big_monster_ui->SetLocalPosition({-kMarkerMax, m.y, m.z});
   // 3. Distance in whole metres, truncated toward zero.
-  currentDistance_ = static_cast<int>(p.object().Position().x / kUnitsPerMetre);
+  currentDistance_ = static_cast<int>(p.DistanceRun() / kUnitsPerMetre);
   currentDistanceDisplay->text = std::to_string(currentDistance_) + " m";
   // 4. The best distance is stored the moment it is beaten.
   Progress progress(scene().store());

@@ -192,3 +192,21 @@ TEST(Effects, DestroySelfRemovesItsObjectAfterItsTimeInScaledTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// In plain floats the monster caught a player who ran undisturbed at 5.8 km on
+// every map: far from the origin the gap rounded under the monster's near line.
+TEST(Monster, NeverCatchesARunnerWhoIsNeverHeldHoweverLongTheRun) {
+  for (int map = 0; map < game::kMapCount; ++map) {
+    GameFixture g;
+    g.StartRun(map);
+    g.find("EnemySpawner").SetActive(false);  // nothing in the way: only the chase
+    while (g.ui().currentDistance() < 7000) {
+      g.Steps(600);
+      ASSERT_GE(g.player().health(), 1) << "caught at " << g.ui().currentDistance() << " m on map " << map;
+    }
+  }
+}
+
+}  // namespace
