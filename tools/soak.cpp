@@ -211,12 +211,12 @@ int main(int argc, char** argv) {
           "objects_peak=%zu objects_high_q2=%zu objects_high_q4=%zu rss_min10_kb=%ld rss_end_kb=%ld "
           "rss_growth_kb=%ld rss_high_kb=%ld heap_min10_kb=%ld heap_end_kb=%ld heap_growth_kb=%ld "
           "heap_growth_second_half_kb=%ld scene_loads=%d slowest_step_ms=%.3f slowest_step=%llu slowest_load_step_ms=%.3f "
-          "steps_over_16.7ms=%llu slowest_step_cpu_ms=%.3f steps_over_16.7ms_cpu=%llu log_lines=%ld store=%s %s %s hash=%016llx goal=%s\n",
+          "steps_over_16.7ms=%llu slowest_step_cpu_ms=%.3f steps_over_16.7ms_cpu=%llu log_lines=%ld %s %s hash=%016llx goal=%s\n",
           static_cast<double>(minutes) / 60, static_cast<unsigned long long>(step), wall, base.objects, last.objects,
           static_cast<long long>(last.objects) - static_cast<long long>(base.objects), peakObjects, earlyHigh,
           lateHigh, base.rssKb, last.rssKb, rssGrowth, rssHigh, base.heapKb, last.heapKb, heapGrowth, heapLateGrowth,
           engine.sceneLoads(), slowestMs, static_cast<unsigned long long>(slowestStep), slowestLoadMs,
-          static_cast<unsigned long long>(overBudget), slowestCpuMs, static_cast<unsigned long long>(overBudgetCpu), log.lines, store.Status().c_str(), fields.c_str(),
+          static_cast<unsigned long long>(overBudget), slowestCpuMs, static_cast<unsigned long long>(overBudgetCpu), log.lines, fields.c_str(),
           bot.SummaryFields().c_str(), static_cast<unsigned long long>(engine.StateHash()), met ? "met" : "missed");
       rc = met ? 0 : 3;
     } catch (const gl::DataError& e) {
