@@ -15,6 +15,10 @@ namespace game {
 namespace {
 // The rules of the run, not tuning: tuning lives in the run scene.
 constexpr float kSpaceKeyX = 742;          // 247 m, just short of the first boss at 250 m
+// Floats lose their fine grain far from the origin (at 5.8 km the monster's gap
+// rounded under its near line): past this x the whole world moves back by a step.
+constexpr float kRecentreAt = 1500;
+constexpr float kRecentreStep = 1200;
 constexpr float kDoubleSpeedFloor = 7;     // double speed never runs slower than this
 constexpr float kDodgeAfterLeftShot = 0.45f;
 constexpr double kShootEffectTime = 0.2;  // seconds the muzzle flash shows
@@ -151,7 +155,7 @@ void PlayerManager::OnFrame() {
   // 1. Development key: jump to just short of the first boss.
   if (scene().input().GetKeyDown(gl::Key::Space)) {
     gl::Vec3 p = object().Position();
-    object().SetPosition({kSpaceKeyX, p.y, p.z});
+    object().SetPosition({static_cast<float>(kSpaceKeyX - scene().origin().x), p.y, p.z});
   }
   // 2. Running.
   if (health_ >= 1) {
@@ -167,9 +171,8 @@ void PlayerManager::OnFrame() {
       }
       if (currentSpeed_ < startingSpeed) currentSpeed_ = startingSpeed;
       totalSpeed_ = currentSpeed_ * doubleSpeedMultiplier_;  // the multiplier the last step left
-      gl::Vec3 p = object().Position();
-      p.x += totalSpeed_ * dt;
-      object().SetPosition(p);
+      runX_.Advance(object(), static_cast<double>(totalSpeed_) * dt);
+      if (object().Position().x > kRecentreAt) scene().ShiftOrigin({kRecentreStep, 0, 0});
     }
   }
   // 3. Invulnerability countdown.
@@ -200,6 +203,8 @@ void PlayerManager::OnFrame() {
   for (int i = 0; i < startingHealth_ && i < static_cast<int>(healthImgs.size()); ++i)
     healthImgs[static_cast<std::size_t>(i)]->picture = i < health_ ? healthSprite1 : healthSprite2;
 }
+
+double PlayerManager::DistanceRun() const { return scene().origin().x + object().Position().x; }
 
 void PlayerManager::ShowCountdown(gl::Object& box, gl::UiLabel& label, int number) {
   box.SetActive(true);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/state/items.h"
+#include "game/world/run_axis.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio.h"
 #include "platform/core/fields.h"
@@ -101,6 +102,8 @@ class PlayerManager : public gl::Behaviour {
   bool firstHitProtection() const { return firstHitProtection_; }
   float shootingSpeedMultiplier() const { return shootingSpeedMultiplier_; }
   gl::Animator& anim() const { return *anim_; }
+  // The player's x from the run's start, in world units, however far the world has moved.
+  double DistanceRun() const;
 
   // --- tuning and wiring, set by the run scene ---
   std::vector<gl::ControllerRef> controllers;
@@ -176,6 +179,7 @@ class PlayerManager : public gl::Behaviour {
   bool firstHitProtection_ = false;
   float shootingSpeedMultiplier_ = 1;
   float totalSpeed_ = 0;
+  RunAxis runX_;
 };
 
 }  // namespace game

@@ -34,9 +34,7 @@ void BigMonsterManager::OnFrame() {
   const float dt = scene().FrameTime();
   gl::Object& self = object();
   // 2. Move right.
-  gl::Vec3 at = self.Position();
-  at.x += currentSpeed_ * dt;
-  self.SetPosition(at);
+  runX_.Advance(self, static_cast<double>(currentSpeed_) * dt);
   // 3. After the player's death: walk on until the point behind the monster is in view.
   if (player->health() <= 0) {
     gl::Vec3 behind = self.Position();

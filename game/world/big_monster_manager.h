@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/camera/camera.h"
+#include "game/world/run_axis.h"
 #include "platform/core/fields.h"
 
 namespace game {
@@ -33,6 +34,7 @@ class BigMonsterManager : public gl::Behaviour {
  private:
   float currentSpeed_ = 0;
   bool init_ = false;
+  RunAxis runX_;
 };
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #include "platform/core/fields.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cctype>
 #include <cfloat>
 #include <cmath>
@@ -13,6 +15,16 @@ namespace gl {
 
 namespace codec_detail {
 void Fail(const std::string& message) { throw DataError(message); }
+
+Json ShortFloat(float v) {
+  if (!std::isfinite(v)) return nullptr;
+  char text[32];
+  for (int digits = 6; digits <= 9; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(v));
+    if (std::strtof(text, nullptr) == v) break;
+  }
+  return std::strtod(text, nullptr);
+}
 
 std::string TypeName(const Json& j) {
   switch (j.type()) {

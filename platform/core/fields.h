@@ -58,6 +58,8 @@ std::string TypeName(const Json& j);
 // type's range, else DataError (a cast of an out-of-range value is undefined).
 float ReadFloat(const Json& j);
 int ReadInt(const Json& j);
+// A float as the shortest decimal that reads back as the same float (0.97, not 0.9700000286).
+Json ShortFloat(float v);
 }  // namespace codec_detail
 
 template <>
@@ -77,7 +79,7 @@ struct Codec<float> {
     return [v](float& m, Object* const*) { m = v; };
   }
   static void Hash(const float& m, StateHasher& h) { h.Add(m); }
-  static Json Dump(const float& m) { return m; }
+  static Json Dump(const float& m) { return codec_detail::ShortFloat(m); }
 };
 
 template <>
@@ -106,14 +108,16 @@ template <>
 struct Codec<Vec2> {
   static MemberSetter<Vec2> Parse(const Json& j, FieldContext&);
   static void Hash(const Vec2& m, StateHasher& h) { h.Add(m); }
-  static Json Dump(const Vec2& m) { return Json::array({m.x, m.y}); }
+  static Json Dump(const Vec2& m) { return Json::array({codec_detail::ShortFloat(m.x), codec_detail::ShortFloat(m.y)}); }
 };
 
 template <>
 struct Codec<Vec3> {
   static MemberSetter<Vec3> Parse(const Json& j, FieldContext&);
   static void Hash(const Vec3& m, StateHasher& h) { h.Add(m); }
-  static Json Dump(const Vec3& m) { return Json::array({m.x, m.y, m.z}); }
+  static Json Dump(const Vec3& m) {
+    return Json::array({codec_detail::ShortFloat(m.x), codec_detail::ShortFloat(m.y), codec_detail::ShortFloat(m.z)});
+  }
 };
 
 template <>

@@ -34,7 +34,7 @@ Json DumpScene(const Scene& scene) {
     obj["path"] = DumpObjectPath(o.get());
     obj["active"] = o->activeInHierarchy();
     Vec3 p = o->Position();
-    obj["position"] = Json::array({p.x, p.y, p.z});
+    obj["position"] = Codec<Vec3>::Dump(p);
     Json behaviours = Json::array();
     for (const auto& b : o->behaviours()) behaviours.push_back(DumpBehaviour(*b));
     obj["behaviours"] = std::move(behaviours);

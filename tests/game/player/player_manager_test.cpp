@@ -310,3 +310,27 @@ TEST(PlayerInput, HearsItsOwnScenesInputOnlyAndAReloadStartsAfresh) {
 }
 
 }  // namespace
+
+namespace {
+
+// Far from the origin a float's grain grows: 5.8 km into a run, positions in
+// plain floats rounded the monster's gap under its near line, and it caught a
+// player running undisturbed. The world moves back as the player runs, so a run
+// of any length behaves as its first kilometre does.
+TEST(PlayerSpeed, ARunOfSevenKilometresKeepsTheMonstersGapAndCountsEveryMetre) {
+  RunFixture f(6, 0.5f, -125.3f);  // the monster just outside its near line, keeping pace
+  f.Start();
+  auto gap = [&] { return f.player().object().Position().x - f.monster().object().Position().x; };
+  float nearest = gap();
+  while (f.ui().currentDistance() < 7000) {
+    f.Steps(60);
+    ASSERT_GE(f.player().health(), 1) << "caught at " << f.ui().currentDistance() << " m";
+    nearest = std::min(nearest, gap());
+  }
+  EXPECT_GT(nearest, 125.0f) << "the monster's gap fell under its near line";
+  // The player never strays far from the origin, and the metres count from the run's start.
+  EXPECT_LT(std::fabs(f.player().object().Position().x), 2000.0f);
+  EXPECT_NEAR(f.player().DistanceRun() / 3, f.ui().currentDistance(), 1.0);
+}
+
+}  // namespace
