@@ -105,6 +105,7 @@ struct Document {
   std::string rel;  // "templates/block_painted.json"
   std::string text;
   int weight = 1;
+  Json tree;  // parsed once; each case mutates a copy
 };
 
 std::vector<Document> ShippedDocuments(const std::string& assets) {
@@ -116,7 +117,13 @@ std::vector<Document> ShippedDocuments(const std::string& assets) {
       std::ifstream in(it->path(), std::ios::binary);
       std::ostringstream ss;
       ss << in.rdbuf();
-      Document d{std::string(folder) + "/" + it->path().filename().string(), ss.str()};
+      Document d{std::string(folder) + "/" + it->path().filename().string(), ss.str(), 1, Json()};
+      try {
+        d.tree = Json::parse(d.text);
+      } catch (const Json::exception& e) {
+        std::cerr << "doc_fuzz: " << it->path().string() << " does not parse, left out: " << e.what() << "\n";
+        continue;
+      }
       d.weight = d.rel == "scenes/run.json" ? 12 : d.rel == "scenes/menu.json" ? 3 : 1;
       docs.push_back(std::move(d));
     }
@@ -307,7 +314,7 @@ Mutant MakeCase(const Options& o, const std::vector<Document>& docs, int index) 
   // Compact: indenting a tree nested thousands deep would write gigabytes of spaces.
   auto dump = [](const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); };
   const int changes = 1 + Below(rng, 3);
-  Json tree = Json::parse(d->text);
+  Json tree = d->tree;
   bool textChanged = false;
   for (int i = 0; i < changes; ++i) {
     if (Below(rng, 5) == 0) {
@@ -373,16 +380,19 @@ Result Play(const Options& o, const Mutant& m, std::uint64_t seed) {
   return r;
 }
 
-// A refusal a person can act on: it opens with the file, then names where in it.
+// A refusal a person can act on: it opens with the file, then says where in it
+// (an object, a key, a field, a line) before it says what is wrong; a few
+// refusals are of the whole document (its size, its root) and need no place.
 bool NamesFileAndField(const std::string& message, const std::string& assets) {
   const std::string root = (fs::path(assets) / "").string();
   if (message.rfind(root, 0) != 0) return false;
   const auto file = message.find(".json: ", root.size());
   if (file == std::string::npos) return false;
   const std::string rest = message.substr(file + 7);
-  return rest.find('"') != std::string::npos || rest.rfind("line ", 0) == 0 || rest.find(".json: ") != std::string::npos ||
-         rest.find("bytes; a document") != std::string::npos || rest.find("broken JSON: parse error at line") == 0 ||
-         rest.find("more than ") == 0 || rest.find("[") != std::string::npos;
+  if (rest.empty()) return false;
+  const bool placed = rest.find(": ") != std::string::npos || rest.find('"') != std::string::npos;
+  const bool whole = rest.find(" bytes; a document may be at most") != std::string::npos || rest.rfind("expected an object", 0) == 0;
+  return placed || whole;
 }
 
 // ---- The parent: children, the watchdog, the figures ----
@@ -520,6 +530,7 @@ int main(int argc, char** argv) {
       running.emplace(pid, std::move(c));
       ++next;
       ++tried;
+      if (tried % 1000 == 0) std::cerr << "doc_fuzz: " << tried << " of " << o.count << " started\n";
     }
     int status = 0;
     pid_t done = ::waitpid(-1, &status, WNOHANG);

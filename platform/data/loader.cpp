@@ -487,7 +487,8 @@ SceneDocument CompileScene(const Json& doc, const std::string& file, const TypeR
   if (doc.contains("sortingLayers")) {
     if (!doc["sortingLayers"].is_array()) Fail(file + ": sortingLayers: expected a list of names");
     List(doc["sortingLayers"], file + ": sortingLayers");
-    for (auto& l : doc["sortingLayers"]) out.sortingLayers.push_back(Text(l, file + ": sortingLayers"));
+    for (std::size_t i = 0; i < doc["sortingLayers"].size(); ++i)
+      out.sortingLayers.push_back(Text(doc["sortingLayers"][i], file + ": sortingLayers[" + std::to_string(i) + "]"));
   }
   if (!doc.contains("objects") || !doc["objects"].is_array()) Fail(file + ": needs a list \"objects\"");
   Compiler c(file, registry, assets, false);
