@@ -1,9 +1,14 @@
-// Dresses a block just laid: its floor and wall pieces get the run's pictures
-// and its prop spots get random props of the map. Then it removes itself.
+// Dresses a block just laid in the style of the run's map: its floor and wall
+// pieces get the run's pictures and its prop spots get random props of the
+// style. Then it removes itself.
+//
+// Easy to break: the block holds only its pieces. What a map looks like is the
+// style's, which the spawner hands in; a block template names no map.
 #pragma once
 
 #include <vector>
 
+#include "game/world/map_style.h"
 #include "platform/core/fields.h"
 #include "platform/core/sprite_renderer.h"
 
@@ -13,23 +18,23 @@ class Block : public gl::Behaviour {
  public:
   static void Describe(gl::Fields<Block>& f);
 
-  void AddSprites(const gl::Sprite& wall, const gl::Sprite& floor, int _map);
-  void AddOnlyProps(int _map);
+  // A painted map: the run's pictures on every piece, then the style's props.
+  void AddSprites(const gl::Sprite& wall, const gl::Sprite& floor, int _map, const MapStyle& style);
+  // A block with its own art: only the style's props.
+  void AddOnlyProps(int _map, const MapStyle& style);
+
+  // The map the block was dressed for.
+  int map() const { return map_; }
 
   // Scene-settable (on the block templates).
   std::vector<gl::Ref<gl::SpriteRenderer>> floors;
   std::vector<gl::Ref<gl::SpriteRenderer>> walls;
-  std::vector<gl::TemplateRef> map1Props;  // the mansion, map 0
-  std::vector<gl::TemplateRef> map2Props;  // the laboratory, map 1
-  std::vector<gl::TemplateRef> map3Props;  // the cemetery, map 2
-  std::vector<gl::TemplateRef> map4Props;  // the caves, map 3
-  std::vector<gl::Vec3> positions;         // prop spots, local to the block
-
-  // Run state.
-  int map = 0;
+  std::vector<gl::Vec3> positions;  // prop spots, local to the block
 
  private:
-  void ScatterProps(const std::vector<gl::TemplateRef>& props, int spread);
+  void ScatterProps(const MapStyle& style);
+
+  int map_ = 0;
 };
 
 }  // namespace game

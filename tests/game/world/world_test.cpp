@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "game/world/block.h"
 #include "game/world/block_spawner.h"
 #include "game/world/move_background.h"
 #include "game/world/new_block_collider.h"
@@ -82,6 +83,71 @@ TEST(Corridor, PropsOfTheMapStandInTheBlocks) {
       EXPECT_EQ(name.rfind(prefix[map], 0), 0u) << name << " on map " << map;
     }
     EXPECT_GE(props, 4) << "map " << map;
+  }
+}
+
+// What each map's style puts into its blocks: the wall picture, and props on
+// every prop spot, off it by a whole number of units within the style's spread.
+TEST(Corridor, EachMapsStyleDressesEveryBlock) {
+  struct Case {
+    int map;
+    const char* wallOf;  // the start of every wall picture of the map
+    std::vector<float> spots;
+    int spread;  // props lie in [spot - spread, spot + spread)
+  } cases[] = {{game::kMansion, "level/mansion_wall", {-8, 0, 8}, 5},
+               {game::kLaboratory, "level/lab_wall", {-8, 0, 8}, 5},
+               {game::kCemetery, "level/cemetery_fence", {-6, 6}, 3},
+               {game::kCaves, "level/caves_wall", {-7, 5}, 5}};
+  for (const auto& c : cases) {
+    int lowest = 99, highest = -99;
+    for (std::uint64_t seed : {3, 4, 5, 6, 7, 8}) {
+      GameFixture g(seed);
+      g.StartRun(c.map);
+      auto* spawner = g.s().FindBehaviour<game::BlockSpawner>();
+      ASSERT_NE(spawner->Style(), nullptr);
+      EXPECT_EQ(spawner->Style()->showsSky, c.map == game::kCemetery);
+      for (gl::Object* b : Blocks(g.s())) {
+        for (const char* wall : {"Wall0", "Wall1"}) {
+          const std::string picture = b->Find(wall)->Get<gl::SpriteRenderer>()->picture.name;
+          EXPECT_EQ(picture.rfind(c.wallOf, 0), 0u) << picture << " on map " << c.map;
+        }
+        EXPECT_EQ(b->Get<game::Block>(), nullptr) << "a dressed block lets its Block go";
+        std::vector<gl::Object*> props;
+        for (gl::Object* child : b->children())
+          if (child->name().find("_") != std::string::npos) props.push_back(child);
+        ASSERT_EQ(props.size(), c.spots.size()) << "map " << c.map << ": one prop per spot";
+        for (std::size_t i = 0; i < props.size(); ++i) {
+          const float off = props[i]->localPosition().x - c.spots[i];
+          EXPECT_EQ(off, static_cast<float>(static_cast<int>(off))) << "map " << c.map;
+          lowest = std::min(lowest, static_cast<int>(off));
+          highest = std::max(highest, static_cast<int>(off));
+          EXPECT_EQ(props[i]->localPosition().y, -3) << "map " << c.map;
+        }
+      }
+    }
+    EXPECT_GE(lowest, -c.spread) << "map " << c.map;
+    EXPECT_LT(highest, c.spread) << "map " << c.map;
+    EXPECT_LT(lowest, highest) << "map " << c.map << ": props do scatter";
+  }
+}
+
+TEST(Corridor, EveryMapNeedsAStyleAndEveryStyleABlock) {
+  const std::string style = R"({"block": "block_painted", "blockOffset": [24, 0, 0]})";
+  struct Case {
+    std::string styles, error;
+  } cases[] = {
+      {style + "," + style + "," + style, ".mapStyles: needs 4 entries, has 3"},
+      {style + "," + style + R"(, {"blockOffset": [1, 0, 0]}, )" + style, ".mapStyles: entry 2: block: required, and not set"},
+      {style + "," + style + "," + style + R"(, {"block": "block_caves", "propSpreads": 5})", ".mapStyles: entry 3: no field \"propSpreads\""},
+      {style + "," + style + "," + style + R"(, {"block": "block_cemetry"})", ".mapStyles: entry 3: block: "},
+  };
+  for (const auto& c : cases) {
+    testing_support::TestEngine t(1, &testing_support::GameRegistry());
+    t.engine.assets().AddDocument("scenes/a.json", R"({"objects": [{"name": "Spawner", "behaviours": [
+      {"type": "BlockSpawner", "mapStyles": [)" + c.styles + "]}]}]}");
+    const std::string error = t.engine.LoadScene(0);
+    const std::string at = t.engine.assets().DisplayName("scenes/a.json") + ": object \"Spawner\" > BlockSpawner" + c.error;
+    EXPECT_EQ(error.substr(0, at.size()), at) << error;
   }
 }
 
