@@ -391,7 +391,8 @@ bool NamesFileAndField(const std::string& message, const std::string& assets) {
   const std::string rest = message.substr(file + 7);
   if (rest.empty()) return false;
   const bool placed = rest.find(": ") != std::string::npos || rest.find('"') != std::string::npos;
-  const bool whole = rest.find(" bytes; a document may be at most") != std::string::npos || rest.rfind("expected an object", 0) == 0;
+  const bool whole = rest.find(" bytes; a document may be at most") != std::string::npos || rest.rfind("expected an object", 0) == 0 ||
+                     rest.find(" objects (template copies included), the most a document may hold") != std::string::npos;
   return placed || whole;
 }
 
