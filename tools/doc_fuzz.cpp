@@ -470,6 +470,17 @@ int main(int argc, char** argv) {
   const std::vector<Document> docs = ShippedDocuments(o.assets);
   if (docs.empty()) Usage("no documents under \"" + o.assets + "\"");
   if (o.single) return RunOne(o, MakeCase(o, docs, *o.single), o.seed + static_cast<std::uint64_t>(*o.single));
+  // The shipped scenes load as they are, or every mutant is refused for the same old reason and the figures mean nothing.
+  for (auto& d : docs) {
+    if (d.rel.rfind("scenes/", 0) != 0) continue;
+    Options quick = o;
+    quick.steps = 0;
+    Result r = Play(quick, Mutant{d.rel, d.text, "none"}, o.seed);
+    if (r.outcome == Outcome::Rejected) {
+      std::cerr << "doc_fuzz: the shipped " << d.rel << " does not load, so no case can tell anything: " << r.message << "\n";
+      return 1;
+    }
+  }
   if (!o.keep.empty()) {
     fs::create_directories(o.keep, ec);
     if (!fs::is_directory(o.keep, ec)) Usage("--keep \"" + o.keep + "\" is not a folder and cannot be made one");
