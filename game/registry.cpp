@@ -2,8 +2,13 @@
 
 #include <cstdio>
 
+#include "game/ads/ads_initializer.h"
 #include "game/ads/rewarded_ads.h"
+#include "game/audio/music.h"
+#include "game/audio/random_track.h"
+#include "game/audio/sounds.h"
 #include "game/bosses/boss_manager.h"
+#include "game/bosses/bullet_boss.h"
 #include "game/bosses/hunter_manager.h"
 #include "game/bosses/nya_manager.h"
 #include "game/bosses/spider_manager.h"
@@ -13,9 +18,13 @@
 #include "game/enemies/bullet.h"
 #include "game/enemies/distance_enemy.h"
 #include "game/enemies/enemy_spawner.h"
+#include "game/enemies/loot_projectile.h"
 #include "game/enemies/melee_enemy.h"
 #include "game/enemies/small_spider_melee.h"
+#include "game/enemies/trap_manager.h"
 #include "game/ui/fade_in.h"
+#include "game/ui/item_shop.h"
+#include "game/ui/owned_item.h"
 #include "game/ui/menu_manager.h"
 #include "game/ui/ui_manager.h"
 #include "game/world/block.h"
@@ -44,11 +53,21 @@ void RegisterBehaviours(gl::TypeRegistry& r) {
   r.Register<MeleeEnemy>("MeleeEnemy");
   r.Register<SmallSpiderMelee>("SmallSpiderMelee");
   r.Register<DistanceEnemy>("DistanceEnemy");
+  r.Register<LootProjectile>("LootProjectile");
+  r.Register<TrapManager>("TrapManager");
   r.Register<MenuManager>("MenuManager");
+  r.Register<OpenURL>("OpenURL");
+  r.Register<ItemShop>("ItemShop");
+  r.Register<OwnedItem>("OwnedItem");
   r.Register<FadeIn>("FadeIn");
+  r.Register<AdsInitializer>("AdsInitializer");
   r.Register<RewardedAds>("RewardedAds");
+  r.Register<Sounds>("Sounds");
+  r.Register<Music>("Music");
+  r.Register<RandomTrack>("RandomTrack");
   r.Register<BossManager>("BossManager");
   r.Register<HunterManager>("HunterManager");
+  r.Register<BulletBoss>("BulletBoss");
   r.Register<NyaManager>("NyaManager");
   r.Register<SpiderManager>("SpiderManager");
 }
@@ -68,7 +87,9 @@ std::string SummaryFields(gl::Scene& scene) {
   // The summary reads whichever scene is on: the run screen only in a run.
   auto* ui = scene.FindBehaviour<UIManager>();
   if (!ui) return fields;
-  std::snprintf(out, sizeof out, "distance=%d coins=%d health=%d ", ui->currentDistance(), ui->coins(), ui->player->health());
+  // traps= counts the wounds traps dealt this run.
+  std::snprintf(out, sizeof out, "distance=%d coins=%d health=%d traps=%d ", ui->currentDistance(), ui->coins(),
+                ui->player->health(), ui->player->trapHits());
   return out + fields;
 }
 

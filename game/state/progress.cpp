@@ -34,7 +34,10 @@ void Progress::SetMap(int map) {
 }
 
 int Progress::SelectedCharacter() const {
-  return InRange(store_.GetInt(keys::kSelectedCharacter), 0, kCharacterCount - 1);
+  // Only an outside change can leave a locked character selected: read it as
+  // the first-launch choice, the Detective, so no run starts with a locked one.
+  const int chosen = InRange(store_.GetInt(keys::kSelectedCharacter), 0, kCharacterCount - 1);
+  return IsUnlocked(chosen) ? chosen : kDetective;
 }
 
 bool Progress::SelectCharacter(int character) {
@@ -79,6 +82,12 @@ void Progress::SwapSlots(int a, int b) {
   int ia = ItemInSlot(a), ib = ItemInSlot(b);
   store_.SetInt(ItemOwnedKey(a), ib);
   store_.SetInt(ItemOwnedKey(b), ia);
+}
+
+int Progress::EmptyStorageSlot() const {
+  for (int s = 0; s <= kLastStorageSlot; ++s)
+    if (ItemInSlot(s) == kNoItem) return s;
+  return -1;
 }
 
 int Progress::Switch(const char* key) const { return InRange(store_.GetInt(key), 0, 1); }

@@ -56,6 +56,7 @@ class Progress {
   int Map() const;
   void SetMap(int map);  // ignored outside 0-3
 
+  // A stored choice out of range or of a locked character reads as the Detective.
   int SelectedCharacter() const;
   // Only an unlocked character can be selected; returns whether it was.
   bool SelectCharacter(int character);
@@ -68,8 +69,15 @@ class Progress {
   // A purchase lands in the lowest empty storage slot; refused (returns -1)
   // when the id stands in any slot or storage is full.
   int PlaceInStorage(int item);
+  // The lowest empty storage slot, or -1 when all fifteen hold items.
+  int EmptyStorageSlot() const;
+  // Exchanges what the two slots hold as stored now, never a remembered id,
+  // so a swap cannot overwrite an item that landed there since.
   void SwapSlots(int a, int b);
 
+  // Switches read 0 (on) or 1 (off); any other stored value is the first-launch 0.
+  int SoundSwitch() const { return Switch(keys::kSound); }
+  int MusicSwitch() const { return Switch(keys::kMusic); }
   bool SoundOn() const { return Switch(keys::kSound) == 0; }
   bool MusicOn() const { return Switch(keys::kMusic) == 0; }
   void ToggleSound() { Toggle(keys::kSound); }
