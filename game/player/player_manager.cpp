@@ -4,6 +4,8 @@
 
 #include "game/bosses/boss_manager.h"
 #include "game/enemies/bullet.h"
+#include "game/enemies/enemy.h"
+#include "game/enemies/loot_projectile.h"
 #include "game/input/swipe_detector.h"
 #include "game/state/progress.h"
 #include "game/ui/ui_manager.h"
@@ -95,6 +97,7 @@ void PlayerManager::Describe(gl::Fields<PlayerManager>& f) {
   f.State("firstHitProtection", &PlayerManager::firstHitProtection_);
   f.State("shootingSpeedMultiplier", &PlayerManager::shootingSpeedMultiplier_);
   f.State("totalSpeed", &PlayerManager::totalSpeed_);
+  f.State("trapHits", &PlayerManager::trapHits_);
 }
 
 void PlayerManager::OnCreated() {
@@ -102,6 +105,8 @@ void PlayerManager::OnCreated() {
   input->OnSwipe.Subscribe(*this, [this] { OnSwipe(); });
   input->OnClickLeft.Subscribe(*this, [this] { OnClickLeft(); });
   input->OnClickRight.Subscribe(*this, [this] { OnClickRight(); });
+  // A killed enemy's loot drops with this player's pick-up sounds.
+  scene().Channel<EnemyDied>().Subscribe(*this, [this](const EnemyDied& e) { EnemyDrop(scene(), *this, e.where, e.drops, e.dropY); });
 }
 
 void PlayerManager::OnStart() {
@@ -321,6 +326,33 @@ bool PlayerManager::SpendFirstHitProtection() {
   if (!firstHitProtection_) return false;
   firstHitProtection_ = false;
   return true;
+}
+
+HitOutcome PlayerManager::TakeHit(HitSource source, int dir) {
+  // 1. Nothing reaches a dead player, a dodge or invulnerability.
+  if (health_ < 1 || isDodgingAnim_ || invulnerability_ > 0) return HitOutcome::Ignored;
+  // 2. The protection takes the blow whatever its source, immune or not.
+  if (SpendFirstHitProtection()) return HitOutcome::Absorbed;
+  // 3. The items' immunities, one per trap.
+  const bool immune = (source == HitSource::FireTrap && immuneToFireTraps_) ||
+                      (source == HitSource::StoneTrap && immuneToStoneTraps_) ||
+                      (source == HitSource::TentacleTrap && immuneToTentacleTraps_) ||
+                      (source == HitSource::WoodTrap && immuneToWoodTraps_);
+  if (immune) return HitOutcome::Immune;
+  // 4. A wound.
+  if (source != HitSource::Bullet && source != HitSource::Melee) ++trapHits_;
+  RemoveHealth(dir);
+  return HitOutcome::Wounded;
+}
+
+void PlayerManager::Heal() {
+  if (health_ >= 1 && health_ < startingHealth_) ++health_;
+}
+
+void PlayerManager::PlayPickSound(bool money) {
+  const auto& list = money ? pickMoneySources : pickSources;
+  if (list.empty()) return;
+  list[static_cast<std::size_t>(scene().random().Range(0, static_cast<int>(list.size())))]->Play();
 }
 
 void PlayerManager::SlowDown(float percent) {

@@ -33,6 +33,12 @@ struct PlayerHurt {
   int health;
 };
 struct PlayerDied {};
+// What hurts the player, as the damage rules see it: the four traps each have
+// an item that makes the player immune to them.
+enum class HitSource { Bullet, Melee, FireTrap, StoneTrap, TentacleTrap, WoodTrap };
+// What a hit came to: nothing (dead, dodging, invulnerable), spent on the
+// first-hit protection, nothing for an immune player, or a wound.
+enum class HitOutcome { Ignored, Absorbed, Immune, Wounded };
 // Raised on the scene's channel when a shot's bullet leaves the muzzle:
 // side -1 for a left shot, 1 for a right one.
 struct ShotFired {
@@ -57,6 +63,15 @@ class PlayerManager : public gl::Behaviour {
   // Uses up the first-hit protection: true when it was there and has now
   // absorbed a blow.
   bool SpendFirstHitProtection();
+  // A hit from a source, judged by the damage rules in one place: no hit
+  // reaches a dead, dodging or invulnerable player; the first-hit protection
+  // absorbs the next one (before any immunity is asked); a trap the player is
+  // immune to does nothing; anything else costs a point from direction `dir`.
+  HitOutcome TakeHit(HitSource source, int dir);
+  // Medicine: a point of health back, up to full health; never a revival.
+  void Heal();
+  // The sound of a drop: a coin sound for money, a power-up sound otherwise.
+  void PlayPickSound(bool money);
   // An enemy's bullet: the run loses `percent` of its speed and the
   // acceleration grows by the rest, so the player picks up again.
   void SlowDown(float percent);
@@ -101,6 +116,7 @@ class PlayerManager : public gl::Behaviour {
   bool immuneToWoodTraps() const { return immuneToWoodTraps_; }
   bool firstHitProtection() const { return firstHitProtection_; }
   float shootingSpeedMultiplier() const { return shootingSpeedMultiplier_; }
+  int trapHits() const { return trapHits_; }  // wounds from traps this run
   gl::Animator& anim() const { return *anim_; }
   // The player's x from the run's start, in world units, however far the world has moved.
   double DistanceRun() const;
@@ -179,6 +195,7 @@ class PlayerManager : public gl::Behaviour {
   bool firstHitProtection_ = false;
   float shootingSpeedMultiplier_ = 1;
   float totalSpeed_ = 0;
+  int trapHits_ = 0;
   RunAxis runX_;
 };
 

@@ -1,0 +1,96 @@
+#include "game/enemies/trap_manager.h"
+
+#include <cmath>
+#include <utility>
+
+#include "game/player/player_manager.h"
+#include "platform/contacts/trigger_shape.h"
+#include "platform/core/scene.h"
+
+namespace game {
+
+namespace {
+// The rules of every trap.
+constexpr float kRemovalOffset = 5;  // a trap this far past the left edge is gone
+constexpr float kOpenDistance = 5;   // the wood trap opens when the player is nearer than this
+
+constexpr std::pair<const char*, TrapType> kTrapTypes[] = {
+    {"Fire", TrapType::Fire}, {"Stone", TrapType::Stone}, {"Tentacle", TrapType::Tentacle}, {"Wood", TrapType::Wood}};
+
+HitSource SourceOf(TrapType t) {
+  switch (t) {
+    case TrapType::Fire: return HitSource::FireTrap;
+    case TrapType::Stone: return HitSource::StoneTrap;
+    case TrapType::Tentacle: return HitSource::TentacleTrap;
+    case TrapType::Wood: return HitSource::WoodTrap;
+  }
+  return HitSource::FireTrap;
+}
+}  // namespace
+
+void TrapManager::Describe(gl::Fields<TrapManager>& f) {
+  f.Ref("sound", &TrapManager::sound);
+  // "type" names the behaviour in a document, so the kind of trap is "trapType" there.
+  f.Value("trapType", &TrapManager::type).Required();
+  f.Operation("PlaySound", &TrapManager::PlaySound);
+  f.State("used", &TrapManager::used_);
+  f.State("activated", &TrapManager::activated_);
+  f.State("sprung", &TrapManager::sprung_);
+}
+
+void TrapManager::OnStart() {
+  // A trap is made at run time: it finds the player and the camera as such objects do.
+  anim_ = object().Get<gl::Animator>();
+  gl::Object* p = scene().FindWithTag("Player");
+  player_ = p ? p->Get<PlayerManager>() : nullptr;
+  cam_ = gl::Camera::Main(scene());
+}
+
+void TrapManager::OnFrame() {
+  // 1. Well behind the left edge: gone (the rest of this frame still runs).
+  gl::Vec3 at = object().Position();
+  if (cam_ && cam_->WorldToViewport({at.x + kRemovalOffset, at.y, at.z}).x <= 0) scene().Destroy(object());
+  // 2. The wood trap opens once, as the player comes near (depth counts too).
+  if (type != TrapType::Wood || activated_ || !player_) return;
+  const gl::Vec3 p = player_->object().Position();
+  const float dx = at.x - p.x, dy = at.y - p.y, dz = at.z - p.z;
+  if (std::sqrt(dx * dx + dy * dy + dz * dz) < kOpenDistance) {
+    activated_ = true;
+    if (anim_) anim_->SetTrigger("Open");
+  }
+}
+
+void TrapManager::OnContactBegin(const gl::Contact& contact) {
+  // Only the player's shape is in a trap's mask.
+  auto* player = contact.other.Get<PlayerManager>();
+  if (!player || used_) return;
+  if (!sprung_ && player->health() >= 1) {
+    sprung_ = true;
+    if (anim_) anim_->SetTrigger("Spring");
+  }
+  // A wound, or a blow the first-hit protection took, spends the trap; an
+  // immune player leaves it armed, and a dodge or invulnerability lets it be.
+  const HitOutcome outcome = player->TakeHit(SourceOf(type), 1);
+  if (outcome == HitOutcome::Wounded || outcome == HitOutcome::Absorbed) used_ = true;
+}
+
+void TrapManager::PlaySound() {
+  if (sound) sound->Play();
+}
+
+}  // namespace game
+
+namespace gl {
+MemberSetter<game::TrapType> Codec<game::TrapType>::Parse(const Json& j, FieldContext&) {
+  if (!j.is_string()) codec_detail::Fail("expected the name of a kind of trap, got " + codec_detail::TypeName(j));
+  for (auto& [name, kind] : game::kTrapTypes)
+    if (j.get<std::string>() == name) return [kind = kind](game::TrapType& m, Object* const*) { m = kind; };
+  codec_detail::Fail("no kind of trap \"" + j.get<std::string>() + "\" (Fire, Stone, Tentacle or Wood)");
+}
+
+Json Codec<game::TrapType>::Dump(const game::TrapType& m) {
+  for (auto& [name, kind] : game::kTrapTypes)
+    if (m == kind) return name;
+  return nullptr;
+}
+}  // namespace gl
