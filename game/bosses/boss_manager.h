@@ -1,25 +1,87 @@
-// The boss director: every 250 m it turns the run into a boss fight. Until the
-// boss fights come it only keeps which boss is being fought, and answers the
-// one question the rest of the run asks of it: is a fight under way?
+// The boss director: every 250 m it turns the run into a boss fight. It halts
+// the enemy spawner, shows the warning, ends a running double speed, brings the
+// boss music and makes one boss, drawn from its list, ahead of the player; the
+// boss hands the fight back through EndBoss after its death.
+//
+// Easy to break: every threshold the distance has passed is used up, also one
+// crossed during a fight or a second one crossed in the same frame. A threshold
+// left behind unconsumed would lie below the distance for ever and no boss
+// would come again in the run.
 #pragma once
 
+#include <vector>
+
 #include "platform/core/fields.h"
+#include "platform/core/math.h"
+#include "platform/ui/ui.h"
 
 namespace game {
 
+class EnemySpawner;
+class PlayerManager;
+class UIManager;
+
+// Raised on the scene's channel when a fight begins (the boss is made) and
+// when it ends (the spawner and the run music are back).
+struct BossFightStarted {
+  gl::Object* boss;
+};
+struct BossFightEnded {
+  bool beaten;  // its boss died; false when the boss went some other way
+};
+
 class BossManager : public gl::Behaviour {
  public:
-  static void Describe(gl::Fields<BossManager>& f) { f.State("currentBoss", &BossManager::currentBoss_); }
+  // One kind of boss: its template, and where it appears: x is the offset
+  // ahead of the player, y its height; z is not used.
+  struct Boss {
+    gl::TemplateRef boss;
+    gl::Vec3 spawnOffset;
+    static void Describe(gl::RecordFields<Boss>& f);
+  };
 
-  // A fight is under way while its boss object stands.
-  bool FightUnderway() const { return currentBoss_.get() != nullptr; }
+  static void Describe(gl::Fields<BossManager>& f);
+  void OnStart() override;
+  void OnFrame() override;
+
+  // Begins a fight; the distance test's only.
+  void StartBoss();
+  // Hides the warning: the boss is in place.
+  void StopWarningMSg();
+  void BossInPosition() { StopWarningMSg(); }
+  // Ends the fight of `boss`: nothing happens for any other object, or twice.
+  void EndBoss(const gl::Object& boss);
+  // The boss of the fight has taken its killing hit.
+  void BossDied(const gl::Object& boss);
+
+  // A fight is under way from the boss's creation until its EndBoss.
+  bool FightUnderway() const { return bossGoing_; }
+  bool bossGoing() const { return bossGoing_; }
   gl::Object* currentBoss() const { return currentBoss_.get(); }
+  // The next boss is due at round() x 250 m.
+  int nextRound() const { return round_; }
+  float currentDistance() const { return currentDistance_; }
+  int bossesBeaten() const { return bossesBeaten_; }
 
-  void BeginFight(gl::Object& boss) { currentBoss_ = &boss; }
-  void EndFight() { currentBoss_ = nullptr; }
+  // --- tuning and wiring, set by the run scene ---
+  gl::Ref<PlayerManager> player;
+  gl::Ref<EnemySpawner> enemySpawner;
+  gl::Ref<gl::Object> warningMsg;
+  gl::Ref<UIManager> UImanager;
+  // The boss's health bar on the run screen; handed to each boss it makes.
+  gl::Ref<gl::UiSlider> healthSlider;
+  int round = 1;  // the start value: the first boss comes at round x 250 m
+  std::vector<Boss> bosses;
 
  private:
-  gl::Ref<gl::Object> currentBoss_;  // the boss of the fight under way, or none
+  void EndFight();
+
+  bool bossGoing_ = false;
+  float currentDistance_ = 0;
+  int round_ = 1;
+  gl::Ref<gl::Object> currentBoss_;
+  bool currentBossDead_ = false;
+  int bossesBeaten_ = 0;
 };
 
 }  // namespace game

@@ -29,6 +29,9 @@ class UIManager : public gl::Behaviour {
   void OnQuit() override;
 
   void SwapMusic();
+  // The boss track on or off: a fight's start and end set it, so a lost call
+  // can never leave the two musics the wrong way round.
+  void SetBossMusic(bool on) { isBossMusic_ = on; }
   void AddCoins(int num);
   // An active money item: `percent` more on every coin; the same bonus twice counts once.
   void AddMoneyBonus(int percent);

@@ -120,9 +120,8 @@ TEST(PlayerSpeed, ABossFightFreezesTheSpeedUntilItsBossIsGone) {
   f.Seconds(1);
   float before = f.player().currentSpeed();
   EXPECT_GT(before, 6.5f);
-  gl::Object& boss = f.s().CreateObject("Boss");
-  boss.Add<game::HunterManager>();
-  f.bosses().BeginFight(boss);
+  f.bosses().StartBoss();
+  gl::Object& boss = *f.bosses().currentBoss();
   f.Steps(1);
   float frozen = f.player().currentSpeed();
   f.Seconds(2);

@@ -57,6 +57,22 @@ struct RunFixture {
       "transitions": [
         {"to": "Run", "trigger": "Run"}, {"to": "Idle", "trigger": "Idle"},
         {"from": "Run", "to": "Dodge", "trigger": "Dodge"}, {"to": "Death", "trigger": "Death"}]})");
+    // The boss: a Hunter with a fireball, blood and three coins that do nothing.
+    a.AddDocument("templates/boss.json", R"({"name": "Boss", "tag": "Boss", "behaviours": [
+      {"type": "HunterManager", "painSource": "Pain", "deathSource": "Death", "specialSource": "Rush",
+       "fireballPrefab": "fireball", "fireballTransform": "Body/Hand", "bloodPrefab": "blood_any", "bloodTransform": "Body",
+       "body": "Body", "dropsPrefabs": ["coin", "coin", "coin"], "dropY": -2},
+      {"type": "Animator", "target": "Body"},
+      {"type": "TriggerShape", "layer": "Boss", "mask": ["PlayerBullet", "EnemyBullet", "Player"], "size": [2.6, 3]}],
+      "children": [{"name": "Body", "behaviours": [{"type": "SpriteRenderer"}], "children": [{"name": "Hand", "position": [-1, -1.5]}]},
+        {"name": "Pain", "behaviours": [{"type": "AudioSource", "clip": "boss_pain"}]},
+        {"name": "Death", "behaviours": [{"type": "AudioSource", "clip": "boss_death"}]},
+        {"name": "Rush", "behaviours": [{"type": "AudioSource", "clip": "boss_rush"}]}]})");
+    a.AddDocument("templates/fireball.json", R"({"name": "Fireball", "behaviours": [{"type": "BulletBoss", "bulletSpeed": 6},
+      {"type": "TriggerShape", "layer": "BossProjectile", "mask": ["Player"], "size": [0.8, 0.5]}]})");
+    a.AddDocument("templates/web.json", R"({"name": "Web", "behaviours": [{"type": "BulletBoss", "bulletSpeed": 5},
+      {"type": "TriggerShape", "layer": "BossProjectile", "mask": ["Player"], "size": [0.9, 0.9]}]})");
+    a.AddDocument("templates/coin.json", R"({"name": "Coin"})");
     a.AddDocument("animations/cam_death.json", R"({"length": 1, "keys": [{"t": 0, "size": 5}, {"t": 1, "size": 3.5}]})");
     scene = Document(startingSpeed, acceleration, monsterX);
     a.AddDocument("scenes/a.json", scene);
@@ -85,7 +101,9 @@ struct RunFixture {
        "children": [{"name": "Music0", "behaviours": [{"type": "AudioSource", "clip": "Music0", "loop": true}]},
                     {"name": "Boss", "behaviours": [{"type": "AudioSource", "clip": "Boss", "loop": true}]},
                     {"name": "Click", "behaviours": [{"type": "AudioSource", "clip": "Click"}]}]},
-      {"name": "Bosses", "behaviours": [{"type": "BossManager"}]},
+      {"name": "Bosses", "tag": "BossManager", "behaviours": [{"type": "BossManager", "player": "Player", "enemySpawner": "Spawner",
+        "warningMsg": "Canvas/Warning", "UImanager": "UI", "healthSlider": "Canvas/BossHealth",
+        "bosses": [{"boss": "boss", "spawnOffset": [25, -0.5, 0]}]}]},
       {"name": "Spawner", "behaviours": [{"type": "EnemySpawner", "player": "Player", "maps": [{}, {}, {}, {}]}]},
       {"name": "Monster", "tag": "BigMonster", "position": [)" + std::to_string(monsterX) + R"(, 0],
        "behaviours": [{"type": "BigMonsterManager", "player": "Player", "cam": "Player/Camera",
@@ -118,6 +136,8 @@ struct RunFixture {
         {"name": "Sounds", "children": [)" + sounds + R"(]}]},
       {"name": "Canvas", "children": [)" + icons + R"(,
         {"name": "DeathOverlay", "active": false},
+        {"name": "Warning", "active": false},
+        {"name": "BossHealth", "behaviours": [{"type": "UiRect"}, {"type": "UiSlider"}]},
         {"name": "Marker"}, {"name": "Menu", "active": false},
         {"name": "Text", "behaviours": [{"type": "UiRect"}, {"type": "UiLabel"}]},
         {"name": "Drop0", "active": false, "children": [{"name": "Label", "behaviours": [{"type": "UiRect"}, {"type": "UiLabel"}]}]},

@@ -37,6 +37,7 @@ TEST(Corridor, StaysFourBlocksDeepOnEveryMapWhileThePlayerRuns) {
   for (auto c : cases) {
     GameFixture g(5);
     g.StartRun(c.map);
+    g.find("BossManager").SetActive(false);  // no boss and its objects: only the corridor
     EXPECT_EQ(Blocks(g.s()).size(), 2u) << "map " << c.map << ": the first two";
     std::size_t objectsAt30 = 0;
     for (int second = 1; second <= 60; ++second) {
@@ -268,6 +269,7 @@ TEST(Monster, NeverCatchesARunnerWhoIsNeverHeldHoweverLongTheRun) {
     GameFixture g;
     g.StartRun(map);
     g.find("EnemySpawner").SetActive(false);  // nothing in the way: only the chase
+    g.find("BossManager").SetActive(false);   // and no boss to hurt the runner
     while (g.ui().currentDistance() < 7000) {
       g.Steps(600);
       ASSERT_GE(g.player().health(), 1) << "caught at " << g.ui().currentDistance() << " m on map " << map;
