@@ -161,6 +161,7 @@ void PlayerManager::OnFrame() {
   if (scene().input().GetKeyDown(gl::Key::Space)) {
     gl::Vec3 p = object().Position();
     object().SetPosition({static_cast<float>(kSpaceKeyX - scene().origin().x), p.y, p.z});
+    scene().Channel<RunJumped>().Raise({kSpaceKeyX});  // the corridor is laid where the player lands
   }
   // 2. Running.
   if (health_ >= 1) {
@@ -179,6 +180,8 @@ void PlayerManager::OnFrame() {
       runX_.Advance(object(), static_cast<double>(totalSpeed_) * dt);
       if (object().Position().x > kRecentreAt) scene().ShiftOrigin({kRecentreStep, 0, 0});
     }
+  } else {
+    totalSpeed_ = 0;  // the dead do not run: whoever keeps the player's pace stands too
   }
   // 3. Invulnerability countdown.
   if (invulnerability_ > 0) {
@@ -231,6 +234,16 @@ void PlayerManager::StopPlayer() {
 void PlayerManager::ResumePlayer() {
   numsStopping_ -= 1;
   if (numsStopping_ == 0) Trigger("Run");
+}
+
+void PlayerManager::WebHold() {
+  StopPlayer();
+  numsStoppingWEB_ += 1;
+}
+
+void PlayerManager::WebRelease() {
+  numsStoppingWEB_ -= 1;
+  ResumePlayer();
 }
 
 void PlayerManager::AddDoubleSpeed(float n) {

@@ -45,6 +45,11 @@ struct ShotFired {
   int side;
   gl::Vec3 muzzle;
 };
+// Raised on the scene's channel when the development key puts the player
+// somewhere else along the run: runX is its new x from the run's start.
+struct RunJumped {
+  double runX;
+};
 
 class PlayerManager : public gl::Behaviour {
  public:
@@ -59,6 +64,11 @@ class PlayerManager : public gl::Behaviour {
   void StopPlayer();
   void ResumePlayer();
   void AddDoubleSpeed(float n);
+  // A boss fight begins: a running double speed ends on the next frame.
+  void EndDoubleSpeed() { doubleSpeed_ = kDoubleSpeedEnded; }
+  // A web's hold and its release: one stop and one web count, together.
+  void WebHold();
+  void WebRelease();
   void GrantInvulnerability(float seconds) { invulnerability_ = seconds; }
   // Uses up the first-hit protection: true when it was there and has now
   // absorbed a blow.
@@ -163,6 +173,7 @@ class PlayerManager : public gl::Behaviour {
   std::vector<gl::Vec3> leftShotArtPosition;  // where a left shot's mirrored picture sits, per character
 
  private:
+  static constexpr float kDoubleSpeedEnded = -0.001f;
   void ApplyItem(const Item& item);
   void Trigger(const char* name);
   // How a tap may shoot now.
