@@ -21,6 +21,7 @@
 #include "platform/headless/headless_runner.h"
 #include "platform/headless/output_path.h"
 #include "platform/sdl/sdl_front_end.h"
+#include "platform/services/xdg_url_opener.h"
 #include "platform/store/sqlite_store.h"
 
 namespace {
@@ -246,6 +247,8 @@ int main(int argc, char** argv) {
   services.store = &store;
   services.log = &log;
   services.url = &noUrls;
+  gl::XdgUrlOpener desktopUrls(&log);
+  if (!flags.headless) services.url = &desktopUrls;  // headless runs keep a record instead
   gl::EngineOptions options;
   options.assets = flags.assets;
   options.buildScenes = scenes;

@@ -348,7 +348,7 @@ def main():
     write("menu/page_left", page_button(True))
     write("menu/page_right", page_button(False))
     write("menu/backdrop", backdrop())
-    write("menu/panel_shop", make_art.panel(720, 600))
+    write("menu/panel_shop", make_art.panel(720, 620))
     write("menu/panel_inventory", make_art.panel(500, 600))
     write("menu/panel_message", make_art.panel(1040, 60))
     # Entry 0: the picture of an empty slot, a faint mark that says "put something here".

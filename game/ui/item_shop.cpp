@@ -26,10 +26,17 @@ void ItemShop::Init(int n, const gl::Sprite& _icon, int _price, const std::strin
   menuManager_ = &_menuManager;
   btn->AddListener([this] { Buy(); });
   init_ = true;
+  // An entry made during a step has its first frame in the next: the price is
+  // shown now so the first drawn shop never reads 0.
+  ShowPrice();
 }
 
 void ItemShop::OnFrame() {
-  if (!init_ || !menuManager_) return;
+  if (init_) ShowPrice();
+}
+
+void ItemShop::ShowPrice() {
+  if (!menuManager_) return;
   n_discount_ = menuManager_->CountDiscounts();
   price_display->text = std::to_string(menuManager_->Charge(price_, n_discount_));
 }

@@ -38,6 +38,7 @@ class ItemShop : public gl::Behaviour {
   gl::Ref<gl::UiButton> btn;
 
  private:
+  void ShowPrice();
   int id_ = 0;
   bool init_ = false;
   int price_ = 0;

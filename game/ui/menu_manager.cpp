@@ -55,6 +55,7 @@ void MenuManager::Describe(gl::Fields<MenuManager>& f) {
   f.Ref("mainPanel", &MenuManager::mainPanel).Required();
   f.Ref("shopPanel", &MenuManager::shopPanel).Required();
   f.Ref("notEnoughText", &MenuManager::notEnoughText).Required();
+  f.Ref("notEnoughLabel", &MenuManager::notEnoughLabel).Required();
   f.Ref("notEnoughAnim", &MenuManager::notEnoughAnim).Required();
   f.Value("notEnoughFade", &MenuManager::notEnoughFade);
   f.Value("notEnoughFade2", &MenuManager::notEnoughFade2);
@@ -110,7 +111,7 @@ void MenuManager::OnStart() {
   mainPanel->SetActive(!shop);
   shopPanel->SetActive(shop);
   // 7. No message and nothing selected.
-  notEnoughText->object().SetActive(false);
+  notEnoughText->SetActive(false);
   selected_descr->text.clear();
   selected_icon->SetActive(false);
   selected_item_ = selected_id_ = -1;
@@ -129,7 +130,7 @@ void MenuManager::OnFrame() {
   // 3. The coins.
   coins_display->text = std::to_string(coins_);
   // 4. The message: its clip starts on its first frame, and it goes when its time is up.
-  gl::Object& message = notEnoughText->object();
+  gl::Object& message = *notEnoughText;
   if (notEnoughTimer_ > 0) {
     message.SetActive(true);
     if (messageFresh_) {
@@ -177,7 +178,7 @@ void MenuManager::StartMusic2() {
 
 bool MenuManager::Post(const std::string& text, float seconds) {
   if (notEnoughTimer_ > 0) return false;
-  notEnoughText->text = text;
+  notEnoughLabel->text = text;
   notEnoughTimer_ = seconds;
   messageSeconds_ = seconds;
   messageFresh_ = true;
@@ -186,7 +187,7 @@ bool MenuManager::Post(const std::string& text, float seconds) {
 
 void MenuManager::Refuse(const std::string& text) {
   // A lock message keeps its time; a shop message gives way to a newer reason.
-  if (notEnoughTimer_ > 0 && messageSeconds_ == kShopMessageSeconds && notEnoughText->text != text) notEnoughTimer_ = 0;
+  if (notEnoughTimer_ > 0 && messageSeconds_ == kShopMessageSeconds && notEnoughLabel->text != text) notEnoughTimer_ = 0;
   Post(text, kShopMessageSeconds);
 }
 

@@ -103,7 +103,8 @@ class MenuManager : public gl::Behaviour {
   gl::Ref<gl::AudioSource> buySound;
   gl::Ref<gl::Object> mainPanel;
   gl::Ref<gl::Object> shopPanel;
-  gl::Ref<gl::UiLabel> notEnoughText;  // its object is the message, shown and hidden
+  gl::Ref<gl::Object> notEnoughText;  // the message, shown and hidden
+  gl::Ref<gl::UiLabel> notEnoughLabel;  // its text
   gl::Ref<gl::ClipPlayer> notEnoughAnim;
   gl::ClipRef notEnoughFade;   // played by a 1.5 s message
   gl::ClipRef notEnoughFade2;  // played by a 2.5 s message

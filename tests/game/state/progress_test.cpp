@@ -93,3 +93,32 @@ TEST(Progress, AnItemStandsInOneSlotAtMost) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Progress, ALockedOrUnknownSelectedCharacterReadsAsTheDetective) {
+  struct Case {
+    int stored;
+    bool unlockIt;
+    int reads;
+  } cases[] = {{2, false, 0}, {2, true, 2}, {1, false, 0}, {1, true, 1}, {3, true, 0}, {-1, true, 0}};
+  for (const Case& c : cases) {
+    gl::MemoryStore store;
+    game::Progress p(store);
+    if (c.unlockIt && c.stored >= 0 && c.stored < game::kCharacterCount) p.Unlock(c.stored);
+    store.SetInt("SELECTED_CHARACTER", c.stored);
+    EXPECT_EQ(p.SelectedCharacter(), c.reads) << c.stored << (c.unlockIt ? " unlocked" : " locked");
+  }
+}
+
+TEST(Progress, TheLowestEmptyStorageSlotIgnoresActiveSlots) {
+  gl::MemoryStore store;
+  game::Progress p(store);
+  for (int s = 0; s <= game::kLastStorageSlot; ++s) store.SetInt(game::ItemOwnedKey(s), s + 1);
+  EXPECT_EQ(p.EmptyStorageSlot(), -1) << "active slots never take a purchase";
+  store.SetInt(game::ItemOwnedKey(9), 0);
+  store.SetInt(game::ItemOwnedKey(12), 0);
+  EXPECT_EQ(p.EmptyStorageSlot(), 9);
+}
+
+}  // namespace
