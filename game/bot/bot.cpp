@@ -53,12 +53,19 @@ gl::InputFrame Bot::RunScene(gl::Engine& engine, std::uint64_t step) {
   if (p != runner_.get()) {
     runner_ = p;
     wasAlive_ = false;
+    wasDead_ = false;
   }
   bool dead = player && player->health() <= 0;
-  if (player && player->health() >= 1) wasAlive_ = true;
+  if (player && player->health() >= 1) {
+    // Alive again in the same run: an advert continued it.
+    if (wasDead_) ++continues_;
+    wasAlive_ = true;
+    wasDead_ = false;
+  }
   if (dead && wasAlive_) {
     ++deaths_;
     wasAlive_ = false;
+    wasDead_ = true;
   }
   if (dead) return PressButtons(engine, step);
   if (step < nextLook_ || !player) return {};
@@ -123,16 +130,25 @@ gl::InputFrame Bot::ShootEnemies(gl::Scene& s, const PlayerManager& player, floa
 gl::InputFrame Bot::PressButtons(gl::Engine& engine, std::uint64_t step) {
   if (step < nextPress_) return {};
   nextPress_ = step + 45;
-  // Press the first button on screen that can be pressed, like a player looking for "play".
+  // Press "Play" when it is on screen, as a player who came to run does; else
+  // the first button that can be pressed (a death menu's, the first run's).
+  gl::Object* first = nullptr;
   for (gl::Object* o : gl::UiDrawOrder(engine.scene())) {
     auto* b = o->Get<gl::UiButton>();
     if (!b || !b->IsActive() || !b->interactable) continue;
-    gl::ScreenRect r = o->Get<gl::UiRect>()->Rect();
-    return Tap({r.x + r.w / 2, r.y + r.h / 2});
+    if (o->name() == "Play") {
+      first = o;
+      break;
+    }
+    if (!first) first = o;
   }
-  return {};
+  if (!first) return {};
+  gl::ScreenRect r = first->Get<gl::UiRect>()->Rect();
+  return Tap({r.x + r.w / 2, r.y + r.h / 2});
 }
 
-std::string Bot::SummaryFields() const { return "deaths=" + std::to_string(deaths_); }
+std::string Bot::SummaryFields() const {
+  return "deaths=" + std::to_string(deaths_) + " continues=" + std::to_string(continues_);
+}
 
 }  // namespace game

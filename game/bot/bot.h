@@ -20,7 +20,7 @@ class Bot {
  public:
   explicit Bot(std::uint64_t seed) : random_(seed ^ 0x5bd1e995ULL) {}
   gl::InputFrame Next(gl::Engine& engine, std::uint64_t step);
-  // "deaths=N": what the bot saw across its runs.
+  // "deaths=N continues=M": what the bot saw across its runs.
   std::string SummaryFields() const;
 
  private:
@@ -34,8 +34,10 @@ class Bot {
 
   gl::Random random_;
   int deaths_ = 0;
+  int continues_ = 0;  // deaths an advert took back
   gl::Ref<gl::Object> runner_;  // the player of the run being watched
   bool wasAlive_ = false;
+  bool wasDead_ = false;
   std::uint64_t nextMove_ = 0;
   std::uint64_t nextPress_ = 0;
   int releaseFinger_ = -1;

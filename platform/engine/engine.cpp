@@ -70,6 +70,12 @@ std::string Engine::LoadScene(int buildIndex) {
 
 void Engine::Step(InputFrame frame) {
   const bool focusLost = frame.focusLost, quit = frame.quit;
+  // The advert service hands out the answers now due, before anything of the
+  // scene runs; while its card covers the screen the touches and keys are its.
+  if (services_.ads->Pump(clock_.step, frame.touches, input_.screenWidth, input_.screenHeight)) {
+    frame.touches.clear();
+    frame.keysDown.clear();
+  }
   input_.SetFrame(std::move(frame));
   clock_.Advance();
   if (!scene_) return;

@@ -1,9 +1,11 @@
 // The engine: the scenes by build index, the clock, the random source, the
 // input and the services, and the step that ties them together.
 //
-// A frame: the front end hands in the input; the clock advances (frame time =
-// step x time scale); focus and quit notices and button clicks go out; the
-// scene steps (see scene.h); a requested scene load happens; the front end draws.
+// A frame: the front end hands in the input; the advert service hands out the
+// answers now due (and takes the touches while its card is up); the clock
+// advances (frame time = step x time scale); focus and quit notices and button
+// clicks go out; the scene steps (see scene.h); a requested scene load happens;
+// the front end draws.
 //
 // It lives above platform/core because it ties the core to the loader and the
 // UI; nothing in core may include it.

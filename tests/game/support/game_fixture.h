@@ -15,7 +15,11 @@
 namespace testing_support {
 
 struct GameFixture {
-  explicit GameFixture(std::uint64_t seed = 7) : t(seed, &GameRegistry(), game::BuildScenes()) {}
+  // The advert service starts and loads at once; shows are never answered unless scripted.
+  explicit GameFixture(std::uint64_t seed = 7) : t(seed, &GameRegistry(), game::BuildScenes()) {
+    t.ads.Rule(gl::ScriptedAds::Request::Initialize, gl::ScriptedAds::Outcome::Complete);
+    t.ads.Rule(gl::ScriptedAds::Request::Load, gl::ScriptedAds::Outcome::Loaded);
+  }
 
   // A run on a chosen map and character, after its first step (the set-up).
   void StartRun(int map = game::kMansion, int character = game::kDetective) {
