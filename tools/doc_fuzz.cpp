@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -163,7 +164,7 @@ const std::vector<std::string> kNames = {
     "a//b", "trailing/", " spaced ", "\xff\xfe", "caf\xc3\xa9"};
 
 // One change to the parsed document; returns what it did, for the kept input's notes.
-std::string MutateTree(Json& doc, Rng& rng, const Document& d, const std::vector<Document>& all) {
+std::string MutateTree(Json& doc, Rng& rng, const std::vector<Document>& all) {
   std::vector<Place> places;
   Places(doc, nullptr, "", 0, places);
   Place p = places[static_cast<std::size_t>(Below(rng, static_cast<int>(places.size())))];
@@ -247,7 +248,6 @@ std::string MutateTree(Json& doc, Rng& rng, const Document& d, const std::vector
     default: {  // a value of this document moved somewhere else in it
       Json other = *places[static_cast<std::size_t>(Below(rng, static_cast<int>(places.size())))].value;
       v = std::move(other);
-      (void)d;
       return "moved value";
     }
   }
@@ -322,7 +322,7 @@ Mutant MakeCase(const Options& o, const std::vector<Document>& docs, int index) 
       m.what += (m.what.empty() ? "" : ", ") + MutateText(m.text, rng);
       textChanged = true;
     } else if (!textChanged) {
-      const std::string what = MutateTree(tree, rng, *d, docs);
+      const std::string what = MutateTree(tree, rng, docs);
       m.what += (m.what.empty() ? "" : ", ") + what;
       // A tree grown by thousands of nodes is mutated no further: walking it again costs more than it finds.
       if (what == "huge list" || what.rfind("deep", 0) == 0) break;
