@@ -3,18 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/bosses/boss_manager.h"
-#include "game/bosses/bullet_boss.h"
-#include "game/bosses/hunter_manager.h"
 #include "game/enemies/bullet.h"
 #include "game/enemies/distance_enemy.h"
 #include "game/enemies/melee_enemy.h"
 #include "game/enemies/trap_manager.h"
 #include "game/player/player_manager.h"
-#include "game/state/progress.h"
-#include "game/ui/item_shop.h"
-#include "game/ui/menu_manager.h"
-#include "game/ui/owned_item.h"
 #include "platform/camera/camera.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"
@@ -46,7 +39,7 @@ gl::InputFrame Bot::Next(gl::Engine& engine, std::uint64_t step) {
     return f;
   }
   if (!engine.hasScene()) return {};
-  gl::InputFrame f = engine.scene().buildIndex() == 1 ? RunScene(engine, step) : MenuScene(engine, step);
+  gl::InputFrame f = engine.scene().buildIndex() == 1 ? RunScene(engine, step) : PressButtons(engine, step);
   if (releaseFinger_ >= 0) releaseStep_ = step;
   return f;
 }
@@ -74,17 +67,6 @@ gl::InputFrame Bot::RunScene(gl::Engine& engine, std::uint64_t step) {
     ++deaths_;
     wasAlive_ = false;
     wasDead_ = true;
-  }
-  // Bosses beaten, counted across runs: the director counts its own run's.
-  if (auto* director = s.FindBehaviour<BossManager>()) {
-    if (&director->object() != director_.get()) {
-      director_ = &director->object();
-      beatenSeen_ = 0;
-    }
-    if (director->bossesBeaten() > beatenSeen_) {
-      bosses_ += director->bossesBeaten() - beatenSeen_;
-      beatenSeen_ = director->bossesBeaten();
-    }
   }
   if (dead) return PressButtons(engine, step);
   if (step < nextLook_ || !player) return {};
@@ -117,24 +99,6 @@ gl::InputFrame Bot::DodgeBullets(gl::Scene& s, const PlayerManager& player, floa
     if (random_.Range(0, 10) >= 8) continue;
     return Swipe({random_.Range(0.3f * w, 0.7f * w), random_.Range(0.6f * h, 0.8f * h)});
   }
-  // A boss's fireball or fire about to strike, or the Hunter rushing in: dodge.
-  auto closingIn = [&](const gl::Object& o, float speed) {
-    const float closing = (o.Position().x < px ? 1.0f : -1.0f) * (speed - player.totalSpeed());
-    const float t = std::fabs(px - o.Position().x) / closing;
-    return closing > 0 && t >= 0.1f && t <= 0.3f;
-  };
-  for (BulletBoss* b : s.FindBehaviours<BulletBoss>()) {
-    if (!b->init() || b->hit() || b->type() == BulletBossType::Web || !closingIn(b->object(), b->FlightSpeed())) continue;
-    if (std::find(seenBullets_.begin(), seenBullets_.end(), b->object().id()) != seenBullets_.end()) continue;
-    seenBullets_.push_back(b->object().id());
-    if (seenBullets_.size() > 64) seenBullets_.erase(seenBullets_.begin());
-    if (random_.Range(0, 10) >= 8) continue;
-    return Swipe({random_.Range(0.3f * w, 0.7f * w), random_.Range(0.6f * h, 0.8f * h)});
-  }
-  for (HunterManager* hunter : s.FindBehaviours<HunterManager>())
-    if (hunter->fullSpecial() && !hunter->hit() && hunter->health() > 0 && closingIn(hunter->object(), hunter->currentSpeed()) &&
-        random_.Range(0, 10) < 8)
-      return Swipe({random_.Range(0.3f * w, 0.7f * w), random_.Range(0.6f * h, 0.8f * h)});
   return {};
 }
 
@@ -177,9 +141,6 @@ gl::InputFrame Bot::ShootEnemies(gl::Scene& s, const PlayerManager& player, floa
     if (!m->dead()) consider(m->object());
   for (auto* d : s.FindBehaviours<DistanceEnemy>())
     if (!d->dead()) consider(d->object());
-  // The boss, whenever a bullet would wound it; webbed, the player shoots it standing.
-  for (auto* boss : s.FindBehaviours<HunterManager>())
-    if (boss->TakesBullets()) consider(boss->object());
   if (side == 0) return {};
   // A person reacts a moment after seeing it, and sometimes looks away.
   nextLook_ = stepNow_ + static_cast<std::uint64_t>(random_.Range(6, 20));
@@ -208,116 +169,8 @@ gl::InputFrame Bot::PressButtons(gl::Engine& engine, std::uint64_t step) {
   return Tap({r.x + r.w / 2, r.y + r.h / 2});
 }
 
-namespace {
-// The shown button that calls an operation, as a person finds "SHOP" or "PLAY" by its label.
-const gl::Object* ButtonCalling(gl::Scene& s, std::string_view operation) {
-  for (gl::Object* o : gl::UiDrawOrder(s)) {
-    auto* b = o->Get<gl::UiButton>();
-    if (!b || !b->IsActive() || !b->interactable) continue;
-    for (const gl::ButtonCall& c : b->onClick)
-      if (c.operation == operation) return o;
-  }
-  return nullptr;
-}
-
-const OwnedItem* SlotEntry(const MenuManager& menu, int slot) {
-  for (gl::Object* c : menu.ownedItemsTransforms[static_cast<std::size_t>(slot)]->children())
-    if (auto* e = c->Get<OwnedItem>(); e && !c->destroyPending()) return e;
-  return nullptr;
-}
-}  // namespace
-
-gl::InputFrame Bot::TapObject(const gl::Object& o) {
-  gl::ScreenRect r = o.Get<gl::UiRect>()->Rect();
-  return Tap({r.x + r.w / 2 + menuRandom_.Range(-0.2f, 0.2f) * r.w, r.y + r.h / 2 + menuRandom_.Range(-0.2f, 0.2f) * r.h});
-}
-
-gl::InputFrame Bot::MenuScene(gl::Engine& engine, std::uint64_t step) {
-  gl::Scene& s = engine.scene();
-  auto* menu = s.FindBehaviour<MenuManager>();
-  if (!menu) return PressButtons(engine, step);
-  if (step < nextPress_) return {};
-  // A person takes a moment between taps in the menu.
-  nextPress_ = step + static_cast<std::uint64_t>(menuRandom_.Range(20, 50));
-  Progress progress(s.store());
-  if (&menu->object() != menu_.get()) {
-    // A new visit: settle on one of the unlocked characters.
-    menu_ = &menu->object();
-    std::vector<int> unlocked;
-    for (int c = 0; c < kCharacterCount; ++c)
-      if (progress.IsUnlocked(c)) unlocked.push_back(c);
-    wantCharacter_ = unlocked.empty() ? kDetective : unlocked[static_cast<std::size_t>(menuRandom_.Range(0, static_cast<int>(unlocked.size())))];
-  }
-  // 1. In the shop: buy and wear what the coins allow.
-  if (menu->shopPanel->activeInHierarchy()) {
-    if (gl::InputFrame f = ShopMove(*menu); !f.empty()) return f;
-  } else if (const gl::Object* shop = ButtonCalling(s, "OpenShop")) {
-    // 2. On the main panel: pick the character, then look in the shop once per visit.
-    if (progress.SelectedCharacter() != wantCharacter_) {
-      static constexpr const char* kPick[] = {"ClickOnDetective", "ClickOnProfessor", "ClickOnWitch"};
-      if (const gl::Object* portrait = ButtonCalling(s, kPick[wantCharacter_])) return TapObject(*portrait);
-    }
-    if (!shopSeen_ && ShopWorthALook(*menu)) {
-      shopSeen_ = true;
-      return TapObject(*shop);
-    }
-  }
-  // 3. The character is not the one wanted: back to the portraits.
-  if (menu->shopPanel->activeInHierarchy() && progress.SelectedCharacter() != wantCharacter_)
-    if (const gl::Object* back = ButtonCalling(s, "CloseShop")) return TapObject(*back);
-  // 4. Run.
-  shopSeen_ = false;
-  if (const gl::Object* play = ButtonCalling(s, "ActualPlay")) return TapObject(*play);
-  return PressButtons(engine, step);
-}
-
-bool Bot::ShopWorthALook(const MenuManager& menu) const {
-  // Something to pay for, or something bought to wear.
-  Progress progress(menu.scene().store());
-  const int discounts = menu.CountDiscounts();
-  for (gl::Object* c : menu.itemContent->children())
-    if (auto* offer = c->Get<ItemShop>(); offer && progress.SlotOf(offer->id()) < 0 &&
-                                          menu.Charge(offer->price(), discounts) <= menu.coins())
-      return true;
-  bool stored = false, freeActive = false;
-  for (int slot = 0; slot < kSlotCount; ++slot) {
-    stored |= slot <= kLastStorageSlot && progress.ItemInSlot(slot) != kNoItem;
-    freeActive |= slot >= kFirstActiveSlot && progress.ItemInSlot(slot) == kNoItem;
-  }
-  return stored && freeActive;
-}
-
-gl::InputFrame Bot::ShopMove(MenuManager& menu) {
-  Progress progress(menu.scene().store());
-  shopSeen_ = true;
-  int emptyActive = -1, storedItem = -1;
-  for (int slot = kLastActiveSlot; slot >= kFirstActiveSlot; --slot)
-    if (progress.ItemInSlot(slot) == kNoItem) emptyActive = slot;
-  for (int slot = kLastStorageSlot; slot >= 0; --slot)
-    if (progress.ItemInSlot(slot) != kNoItem) storedItem = slot;
-  // A slot picked: finish the move into the empty active slot, or let go.
-  if (menu.selected_item() >= 0) {
-    const int target = menu.selected_item() <= kLastStorageSlot && emptyActive >= 0 ? emptyActive : menu.selected_item();
-    if (const OwnedItem* e = SlotEntry(menu, target)) return TapObject(e->object());
-  }
-  // Something bought and a free active slot: wear it.
-  if (storedItem >= 0 && emptyActive >= 0)
-    if (const OwnedItem* e = SlotEntry(menu, storedItem)) return TapObject(e->object());
-  // The first offer that can be paid for, turning the pages to find it.
-  if (progress.EmptyStorageSlot() < 0) return {};
-  const int discounts = menu.CountDiscounts();
-  for (gl::Object* c : menu.itemContent->children()) {
-    auto* offer = c->Get<ItemShop>();
-    if (!offer || c->destroyPending() || progress.SlotOf(offer->id()) >= 0) continue;
-    if (menu.Charge(offer->price(), discounts) > menu.coins()) continue;
-    if (c->activeInHierarchy()) return TapObject(offer->btn->object());
-    if (const gl::Object* next = ButtonCalling(menu.scene(), "NextPage")) return TapObject(*next);
-  }
-  return {};
-}
-
 std::string Bot::SummaryFields() const {
-  return "deaths=" + std::to_string(deaths_) + " continues=" + std::to_string(continues_) + " bosses=" + std::to_string(bosses_);
+  return "deaths=" + std::to_string(deaths_) + " continues=" + std::to_string(continues_);
 }
 
 }  // namespace game
