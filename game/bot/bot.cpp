@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/bosses/boss_manager.h"
+#include "game/bosses/bullet_boss.h"
+#include "game/bosses/hunter_manager.h"
 #include "game/enemies/bullet.h"
 #include "game/enemies/distance_enemy.h"
 #include "game/enemies/melee_enemy.h"
@@ -68,6 +71,17 @@ gl::InputFrame Bot::RunScene(gl::Engine& engine, std::uint64_t step) {
     wasAlive_ = false;
     wasDead_ = true;
   }
+  // Bosses beaten, counted across runs: the director counts its own run's.
+  if (auto* director = s.FindBehaviour<BossManager>()) {
+    if (&director->object() != director_.get()) {
+      director_ = &director->object();
+      beatenSeen_ = 0;
+    }
+    if (director->bossesBeaten() > beatenSeen_) {
+      bosses_ += director->bossesBeaten() - beatenSeen_;
+      beatenSeen_ = director->bossesBeaten();
+    }
+  }
   if (dead) return PressButtons(engine, step);
   if (step < nextLook_ || !player) return {};
   const float w = static_cast<float>(s.input().screenWidth), h = static_cast<float>(s.input().screenHeight);
@@ -99,6 +113,24 @@ gl::InputFrame Bot::DodgeBullets(gl::Scene& s, const PlayerManager& player, floa
     if (random_.Range(0, 10) >= 8) continue;
     return Swipe({random_.Range(0.3f * w, 0.7f * w), random_.Range(0.6f * h, 0.8f * h)});
   }
+  // A boss's fireball or fire about to strike, or the Hunter rushing in: dodge.
+  auto closingIn = [&](const gl::Object& o, float speed) {
+    const float closing = (o.Position().x < px ? 1.0f : -1.0f) * (speed - player.totalSpeed());
+    const float t = std::fabs(px - o.Position().x) / closing;
+    return closing > 0 && t >= 0.1f && t <= 0.3f;
+  };
+  for (BulletBoss* b : s.FindBehaviours<BulletBoss>()) {
+    if (!b->init() || b->hit() || b->type() == BulletBossType::Web || !closingIn(b->object(), b->FlightSpeed())) continue;
+    if (std::find(seenBullets_.begin(), seenBullets_.end(), b->object().id()) != seenBullets_.end()) continue;
+    seenBullets_.push_back(b->object().id());
+    if (seenBullets_.size() > 64) seenBullets_.erase(seenBullets_.begin());
+    if (random_.Range(0, 10) >= 8) continue;
+    return Swipe({random_.Range(0.3f * w, 0.7f * w), random_.Range(0.6f * h, 0.8f * h)});
+  }
+  for (HunterManager* hunter : s.FindBehaviours<HunterManager>())
+    if (hunter->fullSpecial() && !hunter->hit() && hunter->health() > 0 && closingIn(hunter->object(), hunter->currentSpeed()) &&
+        random_.Range(0, 10) < 8)
+      return Swipe({random_.Range(0.3f * w, 0.7f * w), random_.Range(0.6f * h, 0.8f * h)});
   return {};
 }
 
@@ -141,6 +173,9 @@ gl::InputFrame Bot::ShootEnemies(gl::Scene& s, const PlayerManager& player, floa
     if (!m->dead()) consider(m->object());
   for (auto* d : s.FindBehaviours<DistanceEnemy>())
     if (!d->dead()) consider(d->object());
+  // The boss, whenever a bullet would wound it; webbed, the player shoots it standing.
+  for (auto* boss : s.FindBehaviours<HunterManager>())
+    if (boss->TakesBullets()) consider(boss->object());
   if (side == 0) return {};
   // A person reacts a moment after seeing it, and sometimes looks away.
   nextLook_ = stepNow_ + static_cast<std::uint64_t>(random_.Range(6, 20));
@@ -170,7 +205,7 @@ gl::InputFrame Bot::PressButtons(gl::Engine& engine, std::uint64_t step) {
 }
 
 std::string Bot::SummaryFields() const {
-  return "deaths=" + std::to_string(deaths_) + " continues=" + std::to_string(continues_);
+  return "deaths=" + std::to_string(deaths_) + " continues=" + std::to_string(continues_) + " bosses=" + std::to_string(bosses_);
 }
 
 }  // namespace game

@@ -20,7 +20,7 @@ class Bot {
  public:
   explicit Bot(std::uint64_t seed) : random_(seed ^ 0x5bd1e995ULL) {}
   gl::InputFrame Next(gl::Engine& engine, std::uint64_t step);
-  // "deaths=N continues=M": what the bot saw across its runs.
+  // "deaths=N continues=M bosses=B": what the bot saw across its runs.
   std::string SummaryFields() const;
 
  private:
@@ -37,6 +37,9 @@ class Bot {
   gl::Random random_;
   int deaths_ = 0;
   int continues_ = 0;  // deaths an advert took back
+  int bosses_ = 0;     // bosses beaten, across runs
+  gl::Ref<gl::Object> director_;  // the boss director of the run being watched
+  int beatenSeen_ = 0;            // its count already added
   gl::Ref<gl::Object> runner_;  // the player of the run being watched
   bool wasAlive_ = false;
   bool wasDead_ = false;
