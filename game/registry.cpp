@@ -78,8 +78,15 @@ std::string SummaryFields(gl::Scene& scene) {
   // What a tester wants to read from a run: how far, how rich, how many objects.
   Progress progress(scene.store());
   char out[160];
-  std::snprintf(out, sizeof out, "map=%d best=%d bank=%d objects=%zu", progress.Map(), progress.BestDistance(), progress.Coins(),
-                scene.ObjectCount());
+  // Items owned, and how many of them are worn in the active slots.
+  int owned = 0, active = 0;
+  for (int slot = 0; slot < kSlotCount; ++slot)
+    if (progress.ItemInSlot(slot) != kNoItem) {
+      ++owned;
+      active += slot >= kFirstActiveSlot;
+    }
+  std::snprintf(out, sizeof out, "map=%d best=%d bank=%d items=%d active=%d objects=%zu", progress.Map(), progress.BestDistance(),
+                progress.Coins(), owned, active, scene.ObjectCount());
   std::string fields = out;
   // Last, so a tester sees at once whether best and bank will be there next launch.
   fields += " store=";

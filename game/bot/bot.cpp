@@ -11,11 +11,43 @@
 #include "game/enemies/melee_enemy.h"
 #include "game/enemies/trap_manager.h"
 #include "game/player/player_manager.h"
+#include "game/state/progress.h"
+#include "game/ui/item_shop.h"
+#include "game/ui/menu_manager.h"
+#include "game/ui/owned_item.h"
 #include "platform/camera/camera.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"
 
 namespace game {
+
+namespace {
+// The shown button that calls an operation, as a person finds "SHOP" or "PLAY" by its label.
+const gl::Object* ButtonCalling(gl::Scene& s, std::string_view operation) {
+  for (gl::Object* o : gl::UiDrawOrder(s)) {
+    auto* b = o->Get<gl::UiButton>();
+    if (!b || !b->IsActive() || !b->interactable) continue;
+    for (const gl::ButtonCall& c : b->onClick)
+      if (c.operation == operation) return o;
+  }
+  return nullptr;
+}
+
+const OwnedItem* SlotEntry(const MenuManager& menu, int slot) {
+  for (gl::Object* c : menu.ownedItemsTransforms[static_cast<std::size_t>(slot)]->children())
+    if (auto* e = c->Get<OwnedItem>(); e && !c->destroyPending()) return e;
+  return nullptr;
+}
+// Whether the bank holds the price of an item the player does not own yet,
+// with a free storage slot to put it in.
+bool CanBuySomething(gl::Scene& s, const PlayerManager& player) {
+  Progress progress(s.store());
+  if (!player.items || progress.EmptyStorageSlot() < 0) return false;
+  for (const Item& item : *player.items)
+    if (progress.SlotOf(item.id) < 0 && item.price <= progress.Coins()) return true;
+  return false;
+}
+}  // namespace
 
 gl::InputFrame Bot::Tap(gl::Vec2 at) {
   gl::InputFrame f;
@@ -42,7 +74,7 @@ gl::InputFrame Bot::Next(gl::Engine& engine, std::uint64_t step) {
     return f;
   }
   if (!engine.hasScene()) return {};
-  gl::InputFrame f = engine.scene().buildIndex() == 1 ? RunScene(engine, step) : PressButtons(engine, step);
+  gl::InputFrame f = engine.scene().buildIndex() == 1 ? RunScene(engine, step) : MenuScene(engine, step);
   if (releaseFinger_ >= 0) releaseStep_ = step;
   return f;
 }
@@ -82,7 +114,15 @@ gl::InputFrame Bot::RunScene(gl::Engine& engine, std::uint64_t step) {
       beatenSeen_ = director->bossesBeaten();
     }
   }
-  if (dead) return PressButtons(engine, step);
+  if (dead) {
+    // With coins enough for something new, a person goes to the shop between runs.
+    if (player && step >= nextPress_ && CanBuySomething(s, *player))
+      if (const gl::Object* menu = ButtonCalling(s, "BackToMenu")) {
+        nextPress_ = step + 45;
+        return TapObject(*menu);
+      }
+    return PressButtons(engine, step);
+  }
   if (step < nextLook_ || !player) return {};
   const float w = static_cast<float>(s.input().screenWidth), h = static_cast<float>(s.input().screenHeight);
   // 1. A bullet about to strike: dodge it, as an attentive person mostly does.
@@ -202,6 +242,96 @@ gl::InputFrame Bot::PressButtons(gl::Engine& engine, std::uint64_t step) {
   if (!first) return {};
   gl::ScreenRect r = first->Get<gl::UiRect>()->Rect();
   return Tap({r.x + r.w / 2, r.y + r.h / 2});
+}
+
+
+gl::InputFrame Bot::TapObject(const gl::Object& o) {
+  gl::ScreenRect r = o.Get<gl::UiRect>()->Rect();
+  return Tap({r.x + r.w / 2 + menuRandom_.Range(-0.2f, 0.2f) * r.w, r.y + r.h / 2 + menuRandom_.Range(-0.2f, 0.2f) * r.h});
+}
+
+gl::InputFrame Bot::MenuScene(gl::Engine& engine, std::uint64_t step) {
+  gl::Scene& s = engine.scene();
+  auto* menu = s.FindBehaviour<MenuManager>();
+  if (!menu) return PressButtons(engine, step);
+  if (step < nextPress_) return {};
+  // A person takes a moment between taps in the menu.
+  nextPress_ = step + static_cast<std::uint64_t>(menuRandom_.Range(20, 50));
+  Progress progress(s.store());
+  if (&menu->object() != menu_.get()) {
+    // A new visit: settle on one of the unlocked characters.
+    menu_ = &menu->object();
+    std::vector<int> unlocked;
+    for (int c = 0; c < kCharacterCount; ++c)
+      if (progress.IsUnlocked(c)) unlocked.push_back(c);
+    wantCharacter_ = unlocked.empty() ? kDetective : unlocked[static_cast<std::size_t>(menuRandom_.Range(0, static_cast<int>(unlocked.size())))];
+  }
+  // 1. In the shop: buy and wear what the coins allow.
+  if (menu->shopPanel->activeInHierarchy()) {
+    if (gl::InputFrame f = ShopMove(*menu); !f.empty()) return f;
+  } else if (const gl::Object* shop = ButtonCalling(s, "OpenShop")) {
+    // 2. On the main panel: pick the character, then look in the shop once per visit.
+    if (progress.SelectedCharacter() != wantCharacter_) {
+      static constexpr const char* kPick[] = {"ClickOnDetective", "ClickOnProfessor", "ClickOnWitch"};
+      if (const gl::Object* portrait = ButtonCalling(s, kPick[wantCharacter_])) return TapObject(*portrait);
+    }
+    if (!shopSeen_ && ShopWorthALook(*menu)) {
+      shopSeen_ = true;
+      return TapObject(*shop);
+    }
+  }
+  // 3. The character is not the one wanted: back to the portraits.
+  if (menu->shopPanel->activeInHierarchy() && progress.SelectedCharacter() != wantCharacter_)
+    if (const gl::Object* back = ButtonCalling(s, "CloseShop")) return TapObject(*back);
+  // 4. Run.
+  shopSeen_ = false;
+  if (const gl::Object* play = ButtonCalling(s, "ActualPlay")) return TapObject(*play);
+  return PressButtons(engine, step);
+}
+
+bool Bot::ShopWorthALook(const MenuManager& menu) const {
+  // Something to pay for, or something bought to wear.
+  Progress progress(menu.scene().store());
+  const int discounts = menu.CountDiscounts();
+  for (gl::Object* c : menu.itemContent->children())
+    if (auto* offer = c->Get<ItemShop>(); offer && progress.SlotOf(offer->id()) < 0 &&
+                                          menu.Charge(offer->price(), discounts) <= menu.coins())
+      return true;
+  bool stored = false, freeActive = false;
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    stored |= slot <= kLastStorageSlot && progress.ItemInSlot(slot) != kNoItem;
+    freeActive |= slot >= kFirstActiveSlot && progress.ItemInSlot(slot) == kNoItem;
+  }
+  return stored && freeActive;
+}
+
+gl::InputFrame Bot::ShopMove(MenuManager& menu) {
+  Progress progress(menu.scene().store());
+  shopSeen_ = true;
+  int emptyActive = -1, storedItem = -1;
+  for (int slot = kLastActiveSlot; slot >= kFirstActiveSlot; --slot)
+    if (progress.ItemInSlot(slot) == kNoItem) emptyActive = slot;
+  for (int slot = kLastStorageSlot; slot >= 0; --slot)
+    if (progress.ItemInSlot(slot) != kNoItem) storedItem = slot;
+  // A slot picked: finish the move into the empty active slot, or let go.
+  if (menu.selected_item() >= 0) {
+    const int target = menu.selected_item() <= kLastStorageSlot && emptyActive >= 0 ? emptyActive : menu.selected_item();
+    if (const OwnedItem* e = SlotEntry(menu, target)) return TapObject(e->object());
+  }
+  // Something bought and a free active slot: wear it.
+  if (storedItem >= 0 && emptyActive >= 0)
+    if (const OwnedItem* e = SlotEntry(menu, storedItem)) return TapObject(e->object());
+  // The first offer that can be paid for, turning the pages to find it.
+  if (progress.EmptyStorageSlot() < 0) return {};
+  const int discounts = menu.CountDiscounts();
+  for (gl::Object* c : menu.itemContent->children()) {
+    auto* offer = c->Get<ItemShop>();
+    if (!offer || c->destroyPending() || progress.SlotOf(offer->id()) >= 0) continue;
+    if (menu.Charge(offer->price(), discounts) > menu.coins()) continue;
+    if (c->activeInHierarchy()) return TapObject(offer->btn->object());
+    if (const gl::Object* next = ButtonCalling(menu.scene(), "NextPage")) return TapObject(*next);
+  }
+  return {};
 }
 
 std::string Bot::SummaryFields() const {

@@ -15,10 +15,11 @@
 namespace game {
 
 class PlayerManager;
+class MenuManager;
 
 class Bot {
  public:
-  explicit Bot(std::uint64_t seed) : random_(seed ^ 0x5bd1e995ULL) {}
+  explicit Bot(std::uint64_t seed) : random_(seed ^ 0x5bd1e995ULL), menuRandom_(seed ^ 0x9e3779b9ULL) {}
   gl::InputFrame Next(gl::Engine& engine, std::uint64_t step);
   // "deaths=N continues=M bosses=B": what the bot saw across its runs.
   std::string SummaryFields() const;
@@ -28,6 +29,11 @@ class Bot {
   gl::InputFrame Swipe(gl::Vec2 from);
   gl::InputFrame RunScene(gl::Engine& engine, std::uint64_t step);
   gl::InputFrame PressButtons(gl::Engine& engine, std::uint64_t step);
+  // Between runs: spend the coins, wear what was bought, pick a character, play.
+  gl::InputFrame MenuScene(gl::Engine& engine, std::uint64_t step);
+  gl::InputFrame ShopMove(MenuManager& menu);
+  bool ShopWorthALook(const MenuManager& menu) const;
+  gl::InputFrame TapObject(const gl::Object& o);
   // A person's eye on the fight: bullets about to strike, enemies on screen.
   gl::InputFrame DodgeBullets(gl::Scene& s, const PlayerManager& player, float w, float h);
   gl::InputFrame ShootEnemies(gl::Scene& s, const PlayerManager& player, float w, float h);
@@ -52,6 +58,10 @@ class Bot {
   std::uint64_t nextLook_ = 0;  // a person's reaction: the next step the fight is looked at
   std::vector<std::uint64_t> seenTraps_;  // traps already judged, by object id
   std::vector<std::uint64_t> seenBullets_;  // enemy bullets already judged, by object id
+  gl::Random menuRandom_;     // the menu's choices draw apart from the run's
+  gl::Ref<gl::Object> menu_;  // the menu being visited
+  int wantCharacter_ = -1;    // the character this visit settles on
+  bool shopSeen_ = false;     // this visit has looked in the shop
 };
 
 }  // namespace game
