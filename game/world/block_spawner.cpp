@@ -1,11 +1,18 @@
 #include "game/world/block_spawner.h"
 
+#include "game/player/player_manager.h"
 #include "game/state/progress.h"
 #include "game/world/block.h"
 #include "game/world/new_block_collider.h"
 #include "platform/core/scene.h"
 
+#include <cmath>
+
 namespace game {
+
+namespace {
+constexpr int kBlocksAfterJump = 3;
+}  // namespace
 
 void BlockSpawner::Describe(gl::Fields<BlockSpawner>& f) {
   f.Value("block", &BlockSpawner::block);
@@ -24,6 +31,8 @@ const MapStyle* BlockSpawner::Style() const {
 void BlockSpawner::OnCreated() {
   // A block's trigger, reached for the first time, asks for the next block.
   scene().Channel<BlockReached>().Subscribe(*this, [this](const BlockReached&) { CreateBlock(); });
+  // The development key puts the player far along: the corridor follows it there.
+  scene().Channel<RunJumped>().Subscribe(*this, [this](const RunJumped& j) { LayAt(j.runX); });
 }
 
 void BlockSpawner::OnStart() {
@@ -40,6 +49,16 @@ void BlockSpawner::OnStart() {
   // 3. The first two blocks.
   CreateBlock();
   CreateBlock();
+}
+
+void BlockSpawner::LayAt(double runX) {
+  // The block before the player's, the one it lands in and the next, whose
+  // trigger is still ahead of it: reaching that lays the next as ever, and
+  // the row's shift lets the old ones go.
+  const MapStyle* style = Style();
+  if (!style || style->blockOffset.x <= 0) return;
+  block = static_cast<int>(std::floor(runX / style->blockOffset.x));
+  for (int i = 0; i < kBlocksAfterJump; ++i) CreateBlock();
 }
 
 void BlockSpawner::CreateBlock() {

@@ -21,6 +21,8 @@ class BlockSpawner : public gl::Behaviour {
 
   // Lays the next block and lets the oldest of five go.
   void CreateBlock();
+  // Lays the corridor anew around a run x the player was put at.
+  void LayAt(double runX);
 
   // The run's map, and its pictures as indices into the style's lists.
   int map() const { return map_; }

@@ -4,10 +4,14 @@
 // continues.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/bosses/boss_manager.h"
 #include "game/bosses/bullet_boss.h"
 #include "game/bosses/hunter_manager.h"
 #include "game/enemies/loot_projectile.h"
+#include "game/world/block_spawner.h"
 #include "platform/core/object_template.h"
 #include "support/game_fixture.h"
 
@@ -282,6 +286,30 @@ TEST(Hunter, HoldsStillWhileThePlayerIsDeadAndTheContinuedRunFightsOn) {
   while (h->health() > 0) h->RemoveHealth();
   g.Seconds(4);
   EXPECT_FALSE(g.director().FightUnderway());
+}
+
+}  // namespace
+
+namespace {
+
+// The development key's jump to 247 m: the corridor is laid where the player lands.
+TEST(SpaceKey, LaysTheCorridorWhereItPutsThePlayer) {
+  testing_support::GameFixture g;
+  g.StartRun();
+  g.Key(gl::Key::Space);
+  g.Seconds(3);
+  auto* spawner = g.s().FindBehaviour<game::BlockSpawner>();
+  ASSERT_NE(spawner, nullptr);
+  const float px = g.player().object().Position().x;
+  float nearest = 1e9f, ahead = -1e9f;
+  for (auto& b : spawner->all_blocks)
+    if (b) {
+      nearest = std::min(nearest, std::fabs(b->Position().x - px));
+      ahead = std::max(ahead, b->Position().x);
+    }
+  EXPECT_LT(nearest, spawner->Style()->blockOffset.x) << "a block under the player at x " << px;
+  EXPECT_GT(ahead, px + 10) << "and the corridor runs on ahead";
+  EXPECT_GE(g.ui().currentDistance(), 247);
 }
 
 }  // namespace
