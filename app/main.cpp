@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -17,10 +18,13 @@
 
 #include "game/bot/bot.h"
 #include "game/registry.h"
+#include "platform/audio/mix_recorder.h"
+#include "platform/audio/synth.h"
 #include "platform/engine/engine.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/headless/output_path.h"
 #include "platform/sdl/sdl_front_end.h"
+#include "platform/services/ads.h"
 #include "platform/services/xdg_url_opener.h"
 #include "platform/store/sqlite_store.h"
 
@@ -46,6 +50,15 @@ usage: gravelock [flags]
   --at STEP             headless: the step of --screenshot and --state
                         (default the last; 0 is the scene as loaded)
   --exit-after S        in a window: close by itself after S seconds
+  --ads SCRIPT          how the simulated advert network answers, in the window
+                        or headless: request=outcome[@time], comma separated;
+                        init: complete, failed, never; load: loaded, other,
+                        twice, failed, never; show: completed, skipped, unknown,
+                        failed, never, card; time: now, 30f (steps), 2.5s (real
+                        seconds). Default: init=complete,load=loaded,show=card
+                        (a card that completes after its countdown, closed: skipped)
+  --audio-out FILE      headless: write the mixed sound of the run as a WAV
+                        file and print its levels on stderr
   --save PATH           the progress file (else $GRAVELOCK_SAVE, else
                         $XDG_DATA_HOME/gravelock/progress.db or ~/.local/share/gravelock/)
   --assets DIR          the asset folder (default: the one the game was built with)
@@ -61,6 +74,8 @@ struct Flags {
   std::string record, replay, screenshot, state, save, assets = GRAVELOCK_ASSETS;
   std::optional<std::uint64_t> at;
   double exitAfter = 0;
+  std::string ads;  // a --ads script, checked when read
+  std::string audioOut;
 };
 
 // A flag that cannot be used as given.
@@ -153,12 +168,18 @@ Flags Parse(int argc, char** argv, const std::vector<std::string>& scenes) {
     else if (a == "--save") f.save = value("--save");
     else if (a == "--assets") f.assets = value("--assets");
     else if (a == "--exit-after") { f.exitAfter = Seconds("--exit-after", next, 1e9, false); ++i; }
+    else if (a == "--ads") {
+      f.ads = value("--ads");
+      gl::ScriptedAds check;
+      if (std::string why = check.ReadScript(f.ads); !why.empty()) Bad("--ads: " + why);
+    } else if (a == "--audio-out") f.audioOut = value("--audio-out");
     else Bad("unknown flag \"" + a + "\"");
   }
   if (stepsGiven && secondsGiven) Bad("--steps and --seconds both say how long to run; give one");
   if (!f.headless && (f.bot || !f.record.empty() || f.at || !f.state.empty() || f.steps))
     Bad("--bot, --record, --state, --at, --steps and --seconds go with --headless");
   if (f.headless && f.exitAfter > 0) Bad("--exit-after goes with a window, not --headless");
+  if (!f.headless && !f.audioOut.empty()) Bad("--audio-out goes with --headless; the window plays its sound aloud");
   if (!f.headless && !f.screenshot.empty() && f.exitAfter <= 0) Bad("--screenshot in a window needs --exit-after");
   if (f.bot && !f.replay.empty()) Bad("--bot and --replay cannot both feed the input");
   if (f.at && f.screenshot.empty() && f.state.empty()) Bad("--at goes with --screenshot or --state");
@@ -167,11 +188,11 @@ Flags Parse(int argc, char** argv, const std::vector<std::string>& scenes) {
 
 // Refuses, before anything runs, a file to write that cannot be written or is not a plain file.
 void CheckOutputs(const Flags& f) {
-  for (const std::string* path : {&f.screenshot, &f.state, &f.record})
+  for (const std::string* path : {&f.screenshot, &f.state, &f.record, &f.audioOut})
     if (!path->empty())
       if (std::string why = gl::CheckOutputPath(*path); !why.empty()) std::exit(Failed(why));
   const std::string* inputs[] = {&f.replay};
-  for (const std::string* out : {&f.screenshot, &f.state, &f.record})
+  for (const std::string* out : {&f.screenshot, &f.state, &f.record, &f.audioOut})
     for (const std::string* in : inputs)
       if (!out->empty() && *out == *in) std::exit(Failed(*out + ": is the input log of this run; write somewhere else"));
   std::error_code ec;
@@ -183,7 +204,23 @@ class StderrLog : public gl::DebugLog {
   void Line(std::string_view text) override { std::cerr << text << "\n"; }
 };
 
-int RunHeadless(const Flags& flags, gl::Engine& engine) {
+// The run's sounds, synthesised as the window's device does, for --audio-out.
+std::optional<gl::MixRecorder> MakeRecorder(const Flags& flags, std::string* error) {
+  const std::filesystem::path file = std::filesystem::path(flags.assets) / "audio" / "sounds.json";
+  std::ifstream in(file);
+  if (!in) {
+    *error = file.string() + ": cannot read the sounds (--audio-out)";
+    return std::nullopt;
+  }
+  try {
+    return gl::MixRecorder(gl::SynthesiseAll(gl::Json::parse(in), file.string()));
+  } catch (const std::exception& e) {
+    *error = file.string() + ": " + e.what();
+    return std::nullopt;
+  }
+}
+
+int RunHeadless(const Flags& flags, gl::Engine& engine, gl::MixRecorder* recorder) {
   if (std::string error = engine.LoadScene(flags.scene); !error.empty()) return Failed(error);
   gl::HeadlessOptions ho;
   ho.steps = flags.steps;
@@ -205,6 +242,7 @@ int RunHeadless(const Flags& flags, gl::Engine& engine) {
     runner.SetInputSource([&](gl::Engine& e, std::uint64_t step) { return bot->Next(e, step); });
   }
   runner.SetRunFigures(game::RunFigures);
+  if (recorder) runner.SetStepHook([recorder](gl::Engine& e, std::uint64_t) { recorder->Advance(e.clock().step); });
   std::string shotError;
   if (!flags.screenshot.empty())
     runner.SetCaptureHook([&](gl::Engine& e, std::uint64_t) { shotError = gl::Screenshot(e, flags.screenshot); });
@@ -220,6 +258,10 @@ int RunHeadless(const Flags& flags, gl::Engine& engine) {
     fields += bot->SummaryFields();
   }
   std::cout << gl::SummaryLine(result, fields) << "\n";
+  if (recorder) {
+    if (std::string error = recorder->WriteWav(flags.audioOut); !error.empty()) return Failed(error);
+    std::cerr << "audio: " << flags.audioOut << " " << recorder->FiguresLine() << "\n";
+  }
   if (!result.captured && (!flags.screenshot.empty() || !flags.state.empty()))
     return Failed("step " + std::to_string(runner.captureStep()) + " was never reached; nothing was written");
   if (!shotError.empty()) return Failed(shotError);
@@ -247,6 +289,11 @@ int main(int argc, char** argv) {
   services.store = &store;
   services.log = &log;
   services.url = &noUrls;
+  // The simulated advert network: everything loads, and a shown advert is our card, unless --ads says otherwise.
+  gl::ScriptedAds ads;
+  ads.UseDesktopRules();
+  if (!flags.ads.empty()) ads.ReadScript(flags.ads);
+  services.ads = &ads;
   gl::XdgUrlOpener desktopUrls(&log);
   if (!flags.headless) services.url = &desktopUrls;  // headless runs keep a record instead
   gl::EngineOptions options;
@@ -263,8 +310,18 @@ int main(int argc, char** argv) {
     desktop.screenshot = flags.screenshot;
     rc = gl::RunDesktop(registry, services, options, desktop);
   } else {
+    std::optional<gl::MixRecorder> recorder;
+    if (!flags.audioOut.empty()) {
+      std::string error;
+      recorder = MakeRecorder(flags, &error);
+      if (!recorder) {
+        store.Close();
+        return Failed(error);
+      }
+      services.audio = &*recorder;
+    }
     gl::Engine engine(registry, services, options);
-    rc = RunHeadless(flags, engine);
+    rc = RunHeadless(flags, engine, recorder ? &*recorder : nullptr);
   }
   store.Close();
   return rc;

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/headless/input_log.h"
+#include "platform/sdl/advert_card.h"
 #include "platform/sdl/event_pump.h"
 #include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/letterbox.h"
@@ -154,7 +155,10 @@ class DesktopLoop {
   void DrawFrame() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(w_.renderer, &w, &h);
-    draw_.Draw(engine_.scene(), Letterbox::Fit(w, h, kGameW, kGameH));
+    const Letterbox box = Letterbox::Fit(w, h, kGameW, kGameH);
+    draw_.Draw(engine_.scene(), box);
+    // A shown advert's card lies over the game until it ends.
+    if (const AdCard* card = engine_.services().ads->card()) card_.Draw(*card, box);
   }
 
   bool SaveWindow(std::string* error) {
@@ -168,6 +172,7 @@ class DesktopLoop {
   const DesktopOptions& desktop_;
   const std::optional<InputLog>& replay_;
   SceneRenderer draw_;
+  AdvertCardDrawer card_{w_.renderer};
   EventPump pump_;
   FramePacer pacer_;
   ClockT::time_point last_;
@@ -205,7 +210,10 @@ std::string Screenshot(Engine& engine, const std::string& file) {
   OffscreenTarget target(kGameW, kGameH);
   if (!target) return std::string("cannot make an off-screen renderer: ") + SDL_GetError();
   SceneRenderer draw(target.renderer, engine.options().assets);
-  draw.Draw(engine.scene(), Letterbox::Fit(kGameW, kGameH, kGameW, kGameH));
+  const Letterbox box = Letterbox::Fit(kGameW, kGameH, kGameW, kGameH);
+  draw.Draw(engine.scene(), box);
+  AdvertCardDrawer cardDrawer(target.renderer);
+  if (const AdCard* card = engine.services().ads->card()) cardDrawer.Draw(*card, box);
   SDL_RenderPresent(target.renderer);
   if (IMG_SavePNG(target.surface, file.c_str()) != 0) return file + ": cannot write the screenshot: " + IMG_GetError();
   return {};

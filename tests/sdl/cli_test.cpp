@@ -100,6 +100,18 @@ TEST(CommandLine, EachFlagDoesWhatItSaysOrStopsWithOneClearMessage) {
       {{"--headless", "--exit-after", "nan"}, 2, "--exit-after needs a number of seconds above 0"},
       {{"--headless", "--assets", cli.Path("no-assets")}, 1, "scenes/menu.json: cannot read the file"},
       {{"--headless", "--assets", cli.Path("absent")}, 1, cli.Path("absent") + ": no asset folder there"},
+      {{"--headless", "--steps", "5", "--ads", "show=skipped@30f,load=twice"}, 0, "steps=5 scene=0"},
+      {{"--headless", "--ads", ""}, 2, "--ads: an empty script"},
+      {{"--headless", "--ads", "show=maybe"}, 2, "--ads: \"show=maybe\": show answers completed, skipped, unknown"},
+      {{"--headless", "--ads", "play=completed"}, 2, "the requests are init, load and show"},
+      {{"--headless", "--ads", "show=completed@soon"}, 2, "the time after @ is now"},
+      {{"--headless", "--ads", "load=loaded,load=failed"}, 2, "\"load\" is scripted twice"},
+      {{"--audio-out", cli.Path("a.wav")}, 2, "--audio-out goes with --headless"},
+      {{"--headless", "--audio-out", folder}, 1, folder + ": is a folder"},
+      {{"--headless", "--audio-out", "/dev/null"}, 1, "/dev/null: is not a plain file"},
+      {{"--headless", "--audio-out", missing + ".wav"}, 1, "there is no folder " + cli.Path("nowhere")},
+      {{"--headless", "--steps", "3", "--audio-out", "/proc/self/sound.wav"}, 1, "cannot write the sound file"},
+      {{"--headless", "--replay", wrapped, "--audio-out", wrapped}, 1, "is the input log of this run"},
   };
   for (const auto& c : cases) {
     std::string line;
@@ -117,6 +129,16 @@ TEST(CommandLine, EachFlagDoesWhatItSaysOrStopsWithOneClearMessage) {
   EXPECT_TRUE(fs::is_empty(folder));
   EXPECT_FALSE(fs::exists(cli.dir.path / "nowhere"));
   EXPECT_FALSE(fs::exists(cli.dir.path / "late.json"));
+}
+
+TEST(CommandLine, AudioOutWritesTheRunsMixedSoundAndItsLevels) {
+  Cli cli;
+  ProgramResult r = cli.Run({"--headless", "--scene", "1", "--seconds", "4", "--audio-out", cli.Path("run.wav")});
+  ASSERT_EQ(r.rc, 0) << r.err;
+  EXPECT_EQ(Count(r.err, "audio: " + cli.Path("run.wav") + " seconds=4.00 "), 1u) << r.err;
+  EXPECT_EQ(Count(r.err, " clipped=0 "), 1u) << r.err;
+  // 4 s of 16-bit stereo at 44.1 kHz, after a 44-byte header.
+  EXPECT_EQ(fs::file_size(cli.dir.path / "run.wav"), 44u + 4u * 44100u * 4u);
 }
 
 TEST(CommandLine, AHeadlessScreenshotShowsTheStepItWasAskedFor) {
