@@ -149,7 +149,9 @@ int main(int argc, char** argv) {
 
     try {
       if (std::string error = engine.LoadScene(0); !error.empty()) throw gl::DataError(error);
+      // Reserved now: the samples' own growth must not show up in the heap they measure.
       std::vector<Sample> samples;
+      samples.reserve(minutes);
       double slowestMs = 0, minuteSlowest = 0, slowestLoadMs = 0, slowestCpuMs = 0;
       std::uint64_t slowestStep = 0, overBudget = 0, overBudgetCpu = 0, step = 0;
       std::size_t peakObjects = 0;
