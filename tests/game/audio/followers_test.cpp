@@ -3,6 +3,8 @@
 // that are muted but never restarted, and the seeded draw of a track.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -130,6 +132,43 @@ TEST(RandomTrack, OneClipAlwaysAndWithoutAutoPlayOnlyAssigned) {
     EXPECT_EQ(PickedWith(seed, R"(["music_menu_2"])", false), "music_menu_2");
   }
   EXPECT_NE(PickedWith(1, "[]").find("error"), std::string::npos) << "a picker needs a clip";
+}
+
+}  // namespace
+
+namespace {
+
+// Every audio source of the shipped scenes and templates obeys a switch.
+void Unfollowed(const nlohmann::json& o, const std::string& file, std::vector<std::string>& out) {
+  if (o.is_object()) {
+    if (auto it = o.find("behaviours"); it != o.end() && it->is_array()) {
+      bool source = false, follower = false;
+      for (const auto& b : *it) {
+        if (!b.is_object() || !b.contains("type")) continue;
+        source |= b["type"] == "AudioSource";
+        follower |= b["type"] == "Sounds" || b["type"] == "Music";
+      }
+      if (source && !follower) out.push_back(file + ": " + o.value("name", std::string("?")));
+    }
+    for (const auto& [k, v] : o.items()) Unfollowed(v, file, out);
+  } else if (o.is_array()) {
+    for (const auto& v : o) Unfollowed(v, file, out);
+  }
+}
+
+TEST(AudioFollowers, EverySourceOfTheGameHasAFollower) {
+  std::vector<std::string> unfollowed;
+  int files = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(std::string(GRAVELOCK_ASSETS))) {
+    const std::string path = e.path().string();
+    if (e.path().extension() != ".json" || (path.find("/scenes/") == std::string::npos && path.find("/templates/") == std::string::npos))
+      continue;
+    std::ifstream in(e.path());
+    Unfollowed(nlohmann::json::parse(in), path, unfollowed);
+    ++files;
+  }
+  EXPECT_GT(files, 10);
+  EXPECT_TRUE(unfollowed.empty()) << unfollowed.size() << " sources obey no switch, the first " << unfollowed.front();
 }
 
 }  // namespace
