@@ -216,9 +216,9 @@ TEST(Desktop, PlaysAScriptedRunInARealWindowUnderAVirtualDisplay) {
   posix_spawn_file_actions_destroy(&fa);
   TempDir temp("window");
   const fs::path& dir = temp.path;
-  // A person presses Play on the menu, then lets the detective run.
+  // A person presses Play (bottom right of the menu), then lets the detective run.
   std::ofstream(dir / "input.log") << "gravelock-input 1\nscreen 1280 720\n"
-                                      "20 touch 0 began 640 210\n22 touch 0 ended 640 210\n";
+                                      "20 touch 0 began 1090 62\n22 touch 0 ended 1090 62\n";
   std::string err;
   int rc = -1;
   // The server takes a moment to listen; the game says "no display" until it does.

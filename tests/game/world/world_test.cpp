@@ -37,7 +37,9 @@ TEST(Corridor, StaysFourBlocksDeepOnEveryMapWhileThePlayerRuns) {
   for (auto c : cases) {
     GameFixture g(5);
     g.StartRun(c.map);
-    g.find("BossManager").SetActive(false);  // no boss and its objects: only the corridor
+    // No boss, enemies or traps and their objects: only the corridor.
+    g.find("BossManager").SetActive(false);
+    g.find("EnemySpawner").SetActive(false);
     EXPECT_EQ(Blocks(g.s()).size(), 2u) << "map " << c.map << ": the first two";
     std::size_t objectsAt30 = 0;
     for (int second = 1; second <= 60; ++second) {
