@@ -553,7 +553,11 @@ int main(int argc, char** argv) {
       running.erase(it);
       std::string out = ReadAll(c.pipe);
       ::close(c.pipe);
-      if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !out.empty()) {
+      // A sanitizer told to go on after a report still wrote one: that is a fault too.
+      std::ifstream logIn(c.log, std::ios::binary);
+      std::string logText((std::istreambuf_iterator<char>(logIn)), std::istreambuf_iterator<char>());
+      const bool reported = logText.find("runtime error:") != std::string::npos || logText.find("ERROR: AddressSanitizer") != std::string::npos;
+      if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !out.empty() && !reported) {
         if (out[0] == 'K') {
           ++ran;
         } else {

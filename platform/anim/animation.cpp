@@ -1,6 +1,7 @@
 #include "platform/anim/animation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/camera/camera.h"
 #include "platform/core/scene.h"
@@ -132,7 +133,7 @@ void Animator::OnFrame() {
   if (clip.loop && clip.length > 0 && to >= clip.length) {
     FireEvents(from, clip.length);
     freshEntry_ = false;
-    to -= clip.length * static_cast<float>(static_cast<int>(to / clip.length));
+    to = std::fmod(to, clip.length);  // not through an int: a short clip at a high speed laps it past any int
     from = -1e-6f;
   }
   const AnimState* before = state_;
