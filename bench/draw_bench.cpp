@@ -13,6 +13,8 @@
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/ui/ui.h"
+#include "crowd.h"
+#include "game/bosses/boss_manager.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -70,6 +72,38 @@ void BusyFrame(benchmark::State& state) {
   state.counters["sprites"] = sprites;
 }
 BENCHMARK(BusyFrame)->Arg(200)->Arg(300)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+// The busiest scene the game makes: a boss fight with a full round of enemies,
+// traps, loot and bullets about the player, drawn frame after frame.
+void BossFightFrame(benchmark::State& state) {
+  testing_support::GameFixture g;
+  g.StartRun(game::kMansion);
+  g.player().GrantInvulnerability(1000);
+  g.find("BossManager").Get<game::BossManager>()->StartBoss();
+  g.Seconds(4);  // the boss comes on
+  if (!g.find("BossManager").Get<game::BossManager>()->FightUnderway()) state.SkipWithError("no boss fight");
+  bench_support::Crowd(g, game::kMansion);
+  g.Steps(2);
+  Offscreen off;
+  gl::SceneRenderer draw(off.renderer, GRAVELOCK_ASSETS);
+  const auto box = gl::Letterbox::Fit(1280, 720);
+  draw.Draw(g.s(), box);
+  std::vector<double> ms;
+  for (auto _ : state) {
+    state.PauseTiming();
+    g.Steps(1);  // the fight goes on between frames; not timed
+    state.ResumeTiming();
+    auto t0 = Clock::now();
+    draw.Draw(g.s(), box);
+    SDL_RenderPresent(off.renderer);
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  state.counters["p50_ms"] = ms[ms.size() / 2];
+  state.counters["p99_ms"] = ms[ms.size() * 99 / 100];
+  state.counters["objects"] = static_cast<double>(g.s().ObjectCount());
+}
+BENCHMARK(BossFightFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 // From nothing to the first drawn frame: engine, scene load, first step, first draw.
 void FirstFrame(benchmark::State& state) {

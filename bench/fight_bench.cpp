@@ -8,41 +8,12 @@
 #include <chrono>
 #include <vector>
 
-#include "game/enemies/bullet.h"
-#include "game/enemies/enemy_spawner.h"
-#include "game/enemies/melee_enemy.h"
-#include "support/game_fixture.h"
+#include "crowd.h"
 
 namespace {
 
 using testing_support::GameFixture;
-
-// Fills the corridor around the player from the scene's own lists.
-void Crowd(GameFixture& g, int map) {
-  gl::Scene& s = g.s();
-  auto& spawner = *g.find("EnemySpawner").Get<game::EnemySpawner>();
-  const gl::Vec3 at = g.player().object().Position();
-  const auto& enemies = spawner.maps[static_cast<std::size_t>(map)];
-  for (int k = 0; k < 4; ++k) {
-    for (const auto& e : enemies.melee) {
-      for (int side : {-1, 1}) {
-        gl::Object* o = s.Instantiate(*e.enemy, {at.x + side * (9.0f + 3 * k), e.y, e.z}, 0);
-        if (auto* m = o->Get<game::MeleeEnemy>()) m->SetDirection(-side);
-      }
-    }
-    for (const auto& e : enemies.ranged) s.Instantiate(*e.enemy, {at.x - 12.0f - 2 * k, e.y, e.z}, 0);
-  }
-  for (std::size_t i = 0; i < spawner.traps.size(); ++i) {
-    const auto& t = spawner.traps[i];
-    const gl::Vec3 p = t.point->Position();
-    s.Instantiate(*t.trap, {at.x + 12.0f + 6.0f * static_cast<float>(i), p.y, p.z}, 0);
-  }
-  for (const gl::TemplateRef& bullet : g.player().bulletPrefab)
-    for (int k = 0; k < 4; ++k) {
-      gl::Object* b = s.Instantiate(*bullet, {at.x, at.y + 0.5f, 0}, 0);
-      b->Get<game::Bullet>()->InitializeBullet(k % 2 ? 1.0f : -1.0f, 0, 0, k % 2, {});
-    }
-}
+using bench_support::Crowd;
 
 void BusiestRound(benchmark::State& state) {
   const int map = static_cast<int>(state.range(0));
