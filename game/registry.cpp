@@ -102,9 +102,10 @@ std::string SummaryFields(gl::Scene& scene) {
 
 nlohmann::json RunFigures(gl::Scene& scene) {
   // What a person checking a run wants at a glance, read off the live scene.
+  const auto F = [](float v) { return gl::codec_detail::ShortFloat(v); };
   nlohmann::json out;
   out["scene"] = scene.buildIndex() == 0 ? "menu" : "run";
-  out["timeScale"] = scene.TimeScale();
+  out["timeScale"] = F(scene.TimeScale());
   auto* ui = scene.FindBehaviour<UIManager>();
   std::string menu;
   if (ui) {
@@ -119,17 +120,17 @@ nlohmann::json RunFigures(gl::Scene& scene) {
   out["menu"] = menu.empty() ? "none" : menu;
   auto* player = scene.FindBehaviour<PlayerManager>();
   if (!player) return out;
-  out["player"] = {{"x", player->object().Position().x},
+  out["player"] = {{"x", F(player->object().Position().x)},
                    {"health", player->health()},
-                   {"speed", player->currentSpeed()},
-                   {"totalSpeed", player->totalSpeed()},
-                   {"dodging", player->isDodging()},
-                   {"invulnerability", player->invulnerability()},
-                   {"doubleSpeed", player->doubleSpeed()},
+                   {"speed", F(player->currentSpeed())},
+                   {"totalSpeed", F(player->totalSpeed())},
+                   {"dodging", F(player->isDodging())},
+                   {"invulnerability", F(player->invulnerability())},
+                   {"doubleSpeed", F(player->doubleSpeed())},
                    {"stopped", player->numsStopping() + player->numsStoppingWEB()}};
   if (player->monster) {
-    out["monster"] = {{"gap", player->object().Position().x - player->monster->object().Position().x},
-                      {"speed", player->monster->currentSpeed()}};
+    out["monster"] = {{"gap", F(player->object().Position().x - player->monster->object().Position().x)},
+                      {"speed", F(player->monster->currentSpeed())}};
   }
   return out;
 }
