@@ -2,6 +2,8 @@
 // and back into a run, and the same seed plays the same game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/bot/bot.h"
 #include "platform/headless/headless_runner.h"
 #include "support/game_fixture.h"
@@ -49,6 +51,32 @@ TEST(Bot, CountsADeathAndPlaysOnThroughTheDeathMenu) {
   EXPECT_EQ(bot.SummaryFields(), "deaths=1 continues=0 bosses=0") << "the show is never answered: no continue";
   EXPECT_EQ(g.s().buildIndex(), 1);
   EXPECT_GE(g.player().health(), 1) << "a fresh run";
+}
+
+}  // namespace
+
+namespace {
+
+// Everything a run makes (enemies, bullets, traps, loot, blood) goes again: a
+// bot's two minutes through rounds, drops and deaths leave no more objects at
+// the end than its busiest moment of the first minute held.
+TEST(Bot, TwoMinutesOfPlayLeaveTheSceneNoBiggerThanItsFirstMinute) {
+  for (std::uint64_t seed : {1, 2, 3}) {
+    testing_support::GameFixture g(seed);
+    game::Bot bot(seed);
+    ASSERT_EQ(g.t.engine.LoadScene(0), "");
+    std::uint64_t step = 0;
+    std::size_t firstMinute = 0, lastHalf = 0;
+    for (int second = 1; second <= 120; ++second) {
+      for (int i = 0; i < 60; ++i) g.t.engine.Step(bot.Next(g.t.engine, ++step));
+      if (g.s().buildIndex() != 1) continue;  // counted in runs only
+      const std::size_t n = g.s().ObjectCount();
+      if (second <= 60) firstMinute = std::max(firstMinute, n);
+      if (second > 90) lastHalf = std::max(lastHalf, n);
+    }
+    // A round's ups and downs are a handful; a drop or a bullet that never goes is dozens by now.
+    EXPECT_LE(lastHalf, firstMinute + 10) << "seed " << seed << ": busiest " << firstMinute << " in the first minute";
+  }
 }
 
 }  // namespace
