@@ -23,6 +23,11 @@ struct BossRun : GameFixture {
   BossRun() {
     StartRun();
     find("EnemySpawner").SetActive(false);  // only the boss
+    // The fights of these tests are the Hunter's, whatever the list draws.
+    auto& list = director().bosses;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [](const game::BossManager::Boss& b) { return b.boss->nodes[0].name != "Hunter"; }),
+               list.end());
   }
   game::BossManager& director() { return *find("BossManager").Get<game::BossManager>(); }
   game::HunterManager* hunter() {
