@@ -28,10 +28,11 @@ struct Traps : GameFixture {
                         .y;
     return *s().Instantiate(*t.engine.assets().Template("traps/" + kind), {px() + dx, y, 0}, 0)->Get<game::TrapManager>();
   }
-  // The player runs over a trap laid a little ahead and on past it.
+  // The player runs over a trap laid a little ahead and on past it. The waits are
+  // short enough that a trap passed is not yet removed behind the screen's edge.
   void RunOver(game::TrapManager& trap) {
     trap.object().SetPosition({px() + 2, trap.object().Position().y, 0});
-    Seconds(1.5);
+    Seconds(0.75);
   }
 };
 
@@ -52,7 +53,7 @@ TEST(Traps, EachKindCostsOneHealthOnceUnlessItsItemIsActive) {
     }
     const int h = f.player().health();
     game::TrapManager& trap = f.Lay(c.kind, 2);
-    f.Seconds(1.5);
+    f.Seconds(0.75);
     EXPECT_EQ(h - f.player().health(), c.lost) << c.kind << " with item " << c.item;
     f.RunOver(trap);  // the same trap met again
     EXPECT_EQ(h - f.player().health(), c.lost) << c.kind << " with item " << c.item << ": at most once";
@@ -65,13 +66,13 @@ TEST(Traps, FirstHitProtectionIsSpentWithTheTrapEvenAnImmuneOne) {
   f.Start({8, 3});
   const int h = f.player().health();
   game::TrapManager& fire = f.Lay("fire", 2);
-  f.Seconds(1.5);
+  f.Seconds(0.75);
   EXPECT_FALSE(f.player().firstHitProtection()) << "spent on the fire trap the player is immune to";
   EXPECT_EQ(f.player().health(), h);
   f.RunOver(fire);
   EXPECT_EQ(f.player().health(), h) << "that trap is spent, and fire is harmless anyway";
   game::TrapManager& stone = f.Lay("stone", 2);
-  f.Seconds(1.5);
+  f.Seconds(0.75);
   EXPECT_EQ(f.player().health(), h - 1) << "the next trap wounds";
   f.RunOver(stone);
   EXPECT_EQ(f.player().health(), h - 1);
@@ -80,7 +81,7 @@ TEST(Traps, FirstHitProtectionIsSpentWithTheTrapEvenAnImmuneOne) {
   g.Start({8});
   const int gh = g.player().health();
   game::TrapManager& wood = g.Lay("wood", 2);
-  g.Seconds(1.5);
+  g.Seconds(0.75);
   EXPECT_TRUE(wood.used());
   g.RunOver(wood);
   EXPECT_EQ(g.player().health(), gh) << "a blow the protection took is that trap's only one";
@@ -93,7 +94,7 @@ TEST(Traps, DodgeInvulnerabilityAndADeadPlayerAreLeftAlone) {
     f.player().GrantInvulnerability(5);
     const int h = f.player().health();
     game::TrapManager& trap = f.Lay("stone", 2);
-    f.Seconds(1.5);
+    f.Seconds(0.75);
     EXPECT_EQ(f.player().health(), h);
     EXPECT_FALSE(trap.used()) << "still armed";
   }
