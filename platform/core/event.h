@@ -30,6 +30,9 @@ class Event {
   // handler goes when the owner does.
   template <class Owner>
   Token Subscribe(const Owner& owner, std::function<void(Args...)> handler) {
+    // An event that outlives scenes (a service's) and is seldom raised would
+    // otherwise keep every ended subscriber of every scene.
+    Compact();
     handlers_.push_back({++last_, owner.lifetime().Watch(), std::move(handler)});
     return last_;
   }

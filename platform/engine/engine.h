@@ -72,7 +72,7 @@ class Engine {
   const TypeRegistry& registry_;
   // Stand-ins for services a front end does not give: lines kept, adverts never answered.
   MemoryLog quietLog_;
-  ScriptedAds silentAds_;
+  SilentAds silentAds_;
   RecordingUrlOpener noUrls_;
   Services services_;
   EngineOptions options_;

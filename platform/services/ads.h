@@ -83,6 +83,15 @@ class AdService {
   InitState init_ = InitState::NotAsked;
 };
 
+// A network that never answers: the stand-in when a front end gives none. It
+// keeps nothing, so a long session's requests cost no memory.
+class SilentAds : public AdService {
+ protected:
+  void OnInitialize(const std::string&, bool) override {}
+  void OnLoad(const std::string&) override {}
+  void OnShow(const std::string&) override {}
+};
+
 // When a simulated answer comes: within the request, after a number of steps,
 // or after real seconds.
 struct AdTiming {
