@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/bosses/boss_frame.h"
 #include "game/bosses/boss_manager.h"
 #include "game/bosses/bullet_boss.h"
 #include "game/bosses/hunter_manager.h"
+#include "game/bosses/nya_manager.h"
+#include "game/bosses/spider_manager.h"
 #include "game/enemies/bullet.h"
 #include "game/enemies/distance_enemy.h"
 #include "game/enemies/melee_enemy.h"
@@ -112,6 +115,12 @@ gl::InputFrame Bot::RunScene(gl::Engine& engine, std::uint64_t step) {
     if (director->bossesBeaten() > beatenSeen_) {
       bosses_ += director->bossesBeaten() - beatenSeen_;
       beatenSeen_ = director->bossesBeaten();
+      // Which kind fell: the fight is still its own until the slow motion ends.
+      if (gl::Object* boss = director->currentBoss()) {
+        if (boss->Get<HunterManager>()) ++beatenByKind_[0];
+        else if (boss->Get<NyaManager>()) ++beatenByKind_[1];
+        else if (boss->Get<SpiderManager>()) ++beatenByKind_[2];
+      }
     }
   }
   if (dead) {
@@ -153,14 +162,14 @@ gl::InputFrame Bot::DodgeBullets(gl::Scene& s, const PlayerManager& player, floa
     if (random_.Range(0, 10) >= 8) continue;
     return Swipe({random_.Range(0.3f * w, 0.7f * w), random_.Range(0.6f * h, 0.8f * h)});
   }
-  // A boss's fireball or fire about to strike, or the Hunter rushing in: dodge.
+  // A boss's fireball, fire or web about to strike, or the Hunter rushing in: dodge.
   auto closingIn = [&](const gl::Object& o, float speed) {
     const float closing = (o.Position().x < px ? 1.0f : -1.0f) * (speed - player.totalSpeed());
     const float t = std::fabs(px - o.Position().x) / closing;
     return closing > 0 && t >= 0.1f && t <= 0.3f;
   };
   for (BulletBoss* b : s.FindBehaviours<BulletBoss>()) {
-    if (!b->init() || b->hit() || b->type() == BulletBossType::Web || !closingIn(b->object(), b->FlightSpeed())) continue;
+    if (!b->init() || b->hit() || !closingIn(b->object(), b->FlightSpeed())) continue;
     if (std::find(seenBullets_.begin(), seenBullets_.end(), b->object().id()) != seenBullets_.end()) continue;
     seenBullets_.push_back(b->object().id());
     if (seenBullets_.size() > 64) seenBullets_.erase(seenBullets_.begin());
@@ -213,9 +222,11 @@ gl::InputFrame Bot::ShootEnemies(gl::Scene& s, const PlayerManager& player, floa
     if (!m->dead()) consider(m->object());
   for (auto* d : s.FindBehaviours<DistanceEnemy>())
     if (!d->dead()) consider(d->object());
-  // The boss, whenever a bullet would wound it; webbed, the player shoots it standing.
-  for (auto* boss : s.FindBehaviours<HunterManager>())
-    if (boss->TakesBullets()) consider(boss->object());
+  // The boss, whenever a bullet would wound it and it is in view (not hanging
+  // above it); webbed, the player shoots it standing.
+  for (auto* boss : s.FindBehaviours<BossFrame>())
+    if (const float vy = cam->WorldToViewport(boss->object().Position()).y; boss->TakesBullets() && vy > 0 && vy < 1)
+      consider(boss->object());
   if (side == 0) return {};
   // A person reacts a moment after seeing it, and sometimes looks away.
   nextLook_ = stepNow_ + static_cast<std::uint64_t>(random_.Range(6, 20));
@@ -335,7 +346,12 @@ gl::InputFrame Bot::ShopMove(MenuManager& menu) {
 }
 
 std::string Bot::SummaryFields() const {
-  return "deaths=" + std::to_string(deaths_) + " continues=" + std::to_string(continues_) + " bosses=" + std::to_string(bosses_);
+  std::string line = "deaths=" + std::to_string(deaths_) + " continues=" + std::to_string(continues_) + " bosses=" + std::to_string(bosses_);
+  // Once a boss has fallen: which kinds, Hunter/Nya/Spider.
+  if (bosses_ > 0)
+    line += " beaten=" + std::to_string(beatenByKind_[0]) + "/" + std::to_string(beatenByKind_[1]) + "/" +
+            std::to_string(beatenByKind_[2]);
+  return line;
 }
 
 }  // namespace game

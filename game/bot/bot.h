@@ -21,7 +21,8 @@ class Bot {
  public:
   explicit Bot(std::uint64_t seed) : random_(seed ^ 0x5bd1e995ULL), menuRandom_(seed ^ 0x9e3779b9ULL) {}
   gl::InputFrame Next(gl::Engine& engine, std::uint64_t step);
-  // "deaths=N continues=M bosses=B": what the bot saw across its runs.
+  // "deaths=N continues=M bosses=B": what the bot saw across its runs; once a
+  // boss has fallen, "beaten=H/N/S" adds how many of each kind.
   std::string SummaryFields() const;
 
  private:
@@ -46,6 +47,7 @@ class Bot {
   int bosses_ = 0;     // bosses beaten, across runs
   gl::Ref<gl::Object> director_;  // the boss director of the run being watched
   int beatenSeen_ = 0;            // its count already added
+  int beatenByKind_[3] = {};      // Hunter, Nya, Spider
   gl::Ref<gl::Object> runner_;  // the player of the run being watched
   bool wasAlive_ = false;
   bool wasDead_ = false;
