@@ -225,8 +225,12 @@ def floor_tiles(c, grate=False):
 def floor_rock(c, gravel=False):
     import random
     r = random.Random(7 if gravel else 3)
-    top = " ".join(f"L{x},{r.randint(0, 10)}" for x in range(0, W12 + 1, 48))
-    body = f'<path d="M0,{H2} L0,6 {top} L{W12},{H2} Z" fill="{c["floor"]}" stroke="{INK}" stroke-width="3"/>'
+    # Pieces lie side by side: the edge starts and ends at the same height and
+    # only the top is outlined, so no seam shows where two pieces meet.
+    top = [(x, 6 if x in (0, W12) else r.randint(0, 10)) for x in range(0, W12 + 1, 48)]
+    line = " ".join(f"{x},{y}" for x, y in top)
+    body = f'<path d="M0,{H2} L0,6 L{line.replace(" ", " L")} L{W12},6 L{W12},{H2} Z" fill="{c["floor"]}"/>'
+    body += f'<polyline points="0,6 {line} {W12},6" fill="none" stroke="{INK}" stroke-width="3"/>'
     for _ in range(40 if gravel else 14):
         x, y, rr = r.randint(0, W12), r.randint(24, H2), r.randint(3, 7) if gravel else r.randint(8, 18)
         body += f'<ellipse cx="{x}" cy="{y}" rx="{rr * 1.6}" ry="{rr}" fill="{shade(c["floor"], 0.75)}" stroke="{INK}" stroke-width="2"/>'
@@ -262,7 +266,9 @@ def wall_lab(c, pipes=False):
     body = rect(0, 0, W12, H8, c["wall"], False)
     if pipes:
         for y, w in ((90, 26), (140, 16), (420, 30)):
-            body += rect(0, y, W12, w, "#7a8c8a", True)
+            # Outlined above and below only: the pipe runs on into the next piece.
+            body += rect(0, y, W12, w, "#7a8c8a", False)
+            body += f'<path d="M0,{y} L{W12},{y} M0,{y + w} L{W12},{y + w}" stroke="{INK}" stroke-width="3"/>'
             for x in range(60, W12, 220):
                 body += rect(x, y - 6, 18, w + 12, "#5a6664", True)
         body += f'<circle cx="{W12 * 0.5}" cy="270" r="40" fill="{shade(c["wall"], 0.6)}" stroke="{INK}" stroke-width="3"/>'
@@ -305,8 +311,11 @@ def wall_cave(c, roots=False):
 def cemetery_ground(c):
     import random
     r = random.Random(2)
-    grass = " ".join(f"L{x},{r.randint(0, 12)}" for x in range(0, W12 + 1, 18))
-    body = f'<path d="M0,{H2} L0,8 {grass} L{W12},{H2} Z" fill="#2f3a2c" stroke="{INK}" stroke-width="3"/>'
+    # As with rock: the same height at both ends and only the top outlined.
+    top = [(x, 8 if x in (0, W12) else r.randint(0, 12)) for x in range(0, W12 + 1, 18)]
+    line = " ".join(f"{x},{y}" for x, y in top)
+    body = f'<path d="M0,{H2} L0,8 L{line.replace(" ", " L")} L{W12},8 L{W12},{H2} Z" fill="#2f3a2c"/>'
+    body += f'<polyline points="0,8 {line} {W12},8" fill="none" stroke="{INK}" stroke-width="3"/>'
     body += rect(0, 36, W12, H2 - 36, "#3a3028", False)
     for _ in range(12):
         body += f'<ellipse cx="{r.randint(0, W12)}" cy="{r.randint(60, H2)}" rx="12" ry="6" fill="#4a4038"/>'

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "game/bosses/boss_manager.h"
+#include "game/bosses/bullet_boss.h"
+#include "game/bosses/hunter_manager.h"
+#include "game/enemies/enemy_spawner.h"
+#include "game/enemies/melee_enemy.h"
+#include "game/state/progress.h"
+#include "platform/sdl/advert_card.h"
 #include "platform/sdl/event_pump.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/scene_renderer.h"
@@ -189,6 +197,192 @@ TEST(SceneDrawing, EveryScreenOfARunDrawsOnEveryMapWithNoMissingPicture) {
       if (shots) IMG_SavePNG(canvas.surface, (fs::path(shots) / (std::string(maps[map]) + "_" + m.name + ".png")).c_str());
     }
   }
+}
+
+// One picture of a screen as a player sees it, drawn with the game's own art
+// (and the advert card over it while one shows). It fails the test on any
+// missing picture; with GRAVELOCK_SHOTS set it is also written there.
+struct Screen {
+  Canvas canvas;
+  Screen(testing_support::GameFixture& g, const std::string& name) {
+    std::vector<std::string> reported;
+    gl::SceneRenderer draw(canvas.renderer, GRAVELOCK_ASSETS, [&](const std::string& r) { reported.push_back(r); });
+    const auto box = gl::Letterbox::Fit(1280, 720);
+    draw.Draw(g.s(), box);
+    gl::AdvertCardDrawer card(canvas.renderer);
+    if (const gl::AdCard* c = g.t.ads.card()) card.Draw(*c, box);
+    SDL_RenderPresent(canvas.renderer);
+    EXPECT_TRUE(reported.empty()) << name << ": " << reported.front();
+    EXPECT_EQ(canvas.Magenta(), 0) << name;
+    if (const char* shots = std::getenv("GRAVELOCK_SHOTS"))
+      IMG_SavePNG(canvas.surface, (fs::path(shots) / (name + ".png")).c_str());
+  }
+  // Pixels in a box of the screen (y down) that pass a colour test.
+  template <typename Pred>
+  int In(int x0, int y0, int x1, int y1, Pred pred) {
+    return Count(canvas.surface, std::max(0, x0), std::max(0, y0), std::min(1280, x1), std::min(720, y1), pred);
+  }
+};
+
+// Where a world point lands on the 1280x720 screen (y down), through the run's camera.
+struct OnScreen {
+  int x, y;
+};
+OnScreen WorldToScreen(gl::Scene& s, gl::Vec3 p) {
+  gl::Object* cam = s.FindByName("Camera");
+  const gl::Vec3 c = cam->Position();
+  return {static_cast<int>(640 + (p.x - c.x) * 72), static_cast<int>(360 - (p.y - c.y) * 72)};
+}
+
+bool Magentaish(int r, int g, int b) { return r == 255 && g == 0 && b == 255; }
+
+// The menu on a first launch: the title, three portraits, the Shop and Play buttons.
+TEST(Screens, TheMenuOnAFirstLaunchAndALockedPortraitsMessage) {
+  testing_support::GameFixture g;
+  ASSERT_EQ(g.t.engine.LoadScene(0), "");
+  g.Steps(2);
+  {
+    Screen shot(g, "menu_first_launch");
+    // The Play button's label, white, bottom right where a thumb finds it.
+    EXPECT_GT(shot.In(1000, 630, 1180, 690, [](int r, int gr, int b) { return r > 230 && gr > 230 && b > 230; }), 300);
+  }
+  g.find("Canvas/MainPanel/Characters/Professor").Get<gl::UiButton>()->Click();
+  g.Steps(2);
+  ASSERT_TRUE(g.shown("Canvas/Message"));
+  Screen shot(g, "menu_locked_message");
+  (void)shot;
+}
+
+// A run on every map with a melee enemy from each side, a ranged one behind and a trap ahead.
+TEST(Screens, EachMapWithItsEnemiesAndATrapOnScreen) {
+  const char* maps[] = {"mansion", "laboratory", "cemetery", "caves"};
+  for (int map = 0; map < game::kMapCount; ++map) {
+    testing_support::GameFixture g(map + 1);
+    g.StartRun(map);
+    g.find("EnemySpawner").SetActive(false);
+    g.Seconds(2);
+    auto px = [&] { return g.player().object().Position().x; };
+    auto place = [&](const std::string& t, float dx, float y) {
+      return g.s().Instantiate(*g.t.engine.assets().Template(t), {px() + dx, y, 0}, 0);
+    };
+    // The map's own enemies at the heights the spawner gives them.
+    auto& spawner = *g.find("EnemySpawner").Get<game::EnemySpawner>();
+    const auto& melee = spawner.maps[map].melee[0];
+    const auto& ranged = spawner.maps[map].ranged[0];
+    auto spawn = [&](const game::EnemySpawner::Entry& e, float dx) {
+      return g.s().Instantiate(*e.enemy, {px() + dx, e.y, 0}, 0);
+    };
+    spawn(melee, 9)->Get<game::MeleeEnemy>()->SetDirection(-1);
+    spawn(melee, -3)->Get<game::MeleeEnemy>()->SetDirection(1);
+    spawn(ranged, -2);
+    const auto& trap = spawner.traps[map];
+    g.s().Instantiate(*trap.trap, {px() + 6, trap.point->Position().y, 0}, 0);
+    g.Steps(20);
+    Screen shot(g, std::string(maps[map]) + "_enemies");
+    (void)shot;
+  }
+}
+
+// A kill: the enemy's death, the coins and a power-up rising from it, bullets
+// both ways, and the HUD's coin counter once the money is paid.
+TEST(Screens, AKillItsDropsBulletsBothWaysAndTheCoinCounter) {
+  testing_support::GameFixture g(3);
+  g.StartRun(game::kMansion);
+  g.find("EnemySpawner").SetActive(false);
+  g.Seconds(2);
+  auto px = [&] { return g.player().object().Position().x; };
+  auto& spawner = *g.find("EnemySpawner").Get<game::EnemySpawner>();
+  const auto& melee = spawner.maps[0].melee[0];
+  gl::Object* ahead = g.s().Instantiate(*melee.enemy, {px() + 9, melee.y, 0}, 0);
+  ahead->Get<game::MeleeEnemy>()->SetDirection(-1);
+  const auto& ranged = spawner.maps[0].ranged[0];
+  g.s().Instantiate(*ranged.enemy, {px() - 2.5f, ranged.y, 0}, 0);
+  g.Steps(5);
+  for (gl::Vec2 tap : {gl::Vec2{1080, 300}, gl::Vec2{200, 300}}) {  // a shot each way
+    gl::InputFrame down, up;
+    down.touches.push_back({0, tap, gl::TouchPhase::Began});
+    up.touches.push_back({0, tap, gl::TouchPhase::Ended});
+    g.t.engine.Step(down);
+    g.t.engine.Step(up);
+    g.Steps(6);
+  }
+  {
+    Screen shot(g, "bullets_both_ways");
+    // The detective's ochre coat stands in front of everything behind him.
+    const OnScreen p = WorldToScreen(g.s(), g.player().object().Position());
+    EXPECT_GT(shot.In(p.x - 40, p.y - 70, p.x + 40, p.y + 40, [](int r, int gr, int b) { return r > 150 && gr > 100 && gr < 160 && b < 90; }), 200);
+  }
+  ahead->Get<game::MeleeEnemy>()->Death();
+  const gl::Vec3 at = ahead->Position();
+  g.s().Instantiate(*g.t.engine.assets().Template("loot/medium_money"), {at.x + 0.5f, -2.4f, 0}, 0);
+  g.s().Instantiate(*g.t.engine.assets().Template("loot/medicine"), {at.x - 0.3f, -2.4f, 0}, 0);
+  g.Steps(8);
+  {
+    Screen shot(g, "kill_drops");
+    (void)shot;
+  }
+  g.Seconds(1.5);
+  ASSERT_GT(g.ui().coins(), 0) << "the money is paid";
+  Screen shot(g, "coin_counter");
+  EXPECT_EQ(g.ui().coins_display->text, std::to_string(g.ui().coins()));
+}
+
+// A Hunter fight as a player sees it: the warning, the Hunter coming in, a
+// fireball in flight, a web's hold, and the slow-motion death with its drops.
+TEST(Screens, ABossFightFromItsWarningToItsDeath) {
+  testing_support::GameFixture g(5);
+  g.StartRun(game::kCemetery);
+  g.find("EnemySpawner").SetActive(false);
+  auto& director = *g.find("BossManager").Get<game::BossManager>();
+  auto& list = director.bosses;
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [](const game::BossManager::Boss& b) { return b.boss->nodes[0].name != "Hunter"; }),
+             list.end());
+  g.Key(gl::Key::Space);  // to just short of the first boss, on a corridor laid there
+  for (int i = 0; i < 600 && !g.shown("Canvas/BossWarning"); ++i) g.Steps(1);
+  ASSERT_TRUE(g.shown("Canvas/BossWarning"));
+  {
+    Screen shot(g, "boss_warning");
+    // The warning's red words across the middle of the screen.
+    EXPECT_GT(shot.In(240, 230, 1040, 310, [](int r, int gr, int b) { return r > 220 && gr < 120 && b < 110; }), 1000);
+  }
+  auto* hunter = director.currentBoss()->Get<game::HunterManager>();
+  g.Seconds(1.2);
+  {
+    Screen shot(g, "boss_approaching");
+    (void)shot;
+  }
+  for (int i = 0; i < 3600 && !hunter->inPos(); ++i) g.Steps(1);
+  ASSERT_TRUE(hunter->inPos());
+  g.player().GrantInvulnerability(60);
+  for (int i = 0; i < 1200 && hunter->shots() == 0; ++i) g.Steps(1);
+  ASSERT_GT(hunter->shots(), 0);
+  g.Steps(15);
+  {
+    Screen shot(g, "boss_fireball");
+    // The boss stands 4 to 6 units tall: its art fills that much of the screen's height.
+    gl::Object* art = hunter->object().Find("Body/Pose/Art");
+    ASSERT_NE(art, nullptr);
+    const float h = art->Get<gl::SpriteRenderer>()->size.y;
+    EXPECT_GE(h, 4.0f);
+    EXPECT_LE(h, 6.5f);
+  }
+  while (hunter->health() > 0) hunter->RemoveHealth();
+  g.Steps(30);
+  ASSERT_LT(g.s().TimeScale(), 1.0f) << "the slow motion of its death";
+  {
+    Screen shot(g, "boss_death_drops");
+    (void)shot;
+  }
+  // A web's hold on a player with no protection left.
+  g.Seconds(4);
+  g.player().GrantInvulnerability(0);
+  gl::Object* web = g.s().Instantiate(*g.s().assets()->Template("bosses/web"), g.player().object().Position(), 0);
+  web->Get<game::BulletBoss>()->InitializeBullet(-1, nullptr, game::BulletBossType::Web);
+  g.Steps(20);
+  ASSERT_EQ(g.player().numsStoppingWEB(), 1) << "held";
+  Screen shot(g, "boss_web_hold");
+  (void)shot;
 }
 
 TEST(Desktop, WithNoDisplayTheGameSaysSoAndPointsAtHeadless) {
