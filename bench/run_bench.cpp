@@ -2,17 +2,33 @@
 // how many steps a second a whole headless bot run manages.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "game/bot/bot.h"
 #include "support/game_fixture.h"
 
 namespace {
 
 void RunSceneStep(benchmark::State& state) {
-  testing_support::GameFixture g;
-  g.StartRun(static_cast<int>(state.range(0)));
-  g.Seconds(5);
-  for (auto _ : state) g.t.engine.Step();
-  state.counters["objects"] = static_cast<double>(g.s().ObjectCount());
+  const int map = static_cast<int>(state.range(0));
+  auto g = std::make_unique<testing_support::GameFixture>();
+  g->StartRun(map);
+  g->Seconds(5);
+  std::size_t objects = 0;
+  for (auto _ : state) {
+    // A run with no one playing ends within a minute: the next one, untimed.
+    if (g->player().health() < 1) {
+      state.PauseTiming();
+      g = std::make_unique<testing_support::GameFixture>();
+      g->StartRun(map);
+      g->Seconds(5);
+      state.ResumeTiming();
+    }
+    g->t.engine.Step();
+    objects = std::max(objects, g->s().ObjectCount());
+  }
+  state.counters["objects"] = static_cast<double>(objects);
 }
 // On each map: the cemetery has its scrolling sky on top of the blocks.
 BENCHMARK(RunSceneStep)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);

@@ -192,8 +192,10 @@ gl::TimedTask EnemySpawner::spawnTrap() {
   // 1. The first trap after a while, then about every trapTime, give or take a fifth.
   const double wait = trapsNum_ == 0 ? kFirstTrapWait : trapTime + scene().random().Range(trapTime / -5, trapTime / 5);
   co_await gl::Wait(wait);
-  // 2. A trap ahead of the player, at its point's height and turn.
-  if (!traps.empty()) {
+  // 2. A trap ahead of the player, at its point's height and turn. Not while the
+  //    player is dead: it stands still, so traps laid then would pile up on one
+  //    spot for as long as the death screen is left open, never passing the edge.
+  if (!traps.empty() && player->health() >= 1) {
     const Trap& t = traps[static_cast<std::size_t>(scene().random().Range(0, static_cast<int>(traps.size())))];
     gl::Vec3 at = t.point->Position();
     at.x = player->object().Position().x + kReleaseDistance;

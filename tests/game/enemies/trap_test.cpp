@@ -159,11 +159,35 @@ TEST(Traps, ATrapGoesFiveUnitsPastTheLeftEdge) {
 TEST(Traps, TheSpawnerLaysTrapsAheadOfThePlayer) {
   GameFixture g;
   g.StartRun();
+  g.monster().object().Translate({-5000, 0, 0});  // a held player is not caught meanwhile
   g.player().StopPlayer();
   g.Seconds(10.2);
   auto traps = g.s().FindBehaviours<game::TrapManager>();
   ASSERT_EQ(traps.size(), 1u);
   EXPECT_NEAR(traps[0]->object().Position().x - g.player().object().Position().x, 15, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+// The trap chain lays traps ahead of a living player only: a dead one stands
+// still, and traps laid then would pile up for as long as the death screen stays.
+TEST(Traps, NoneAreLaidWhileThePlayerIsDead) {
+  for (bool dead : {false, true}) {
+    testing_support::GameFixture g;
+    g.StartRun();
+    g.monster().object().Translate({-5000, 0, 0});  // only the traps matter here
+    g.player().GrantInvulnerability(1000);
+    if (dead) g.player().RemoveAllHealth();
+    int laid = 0;
+    for (int second = 0; second < 40; ++second) {
+      g.Seconds(1);
+      laid = std::max(laid, static_cast<int>(g.s().FindBehaviours<game::TrapManager>().size()));
+    }
+    if (dead) EXPECT_EQ(laid, 0);
+    else EXPECT_GE(laid, 1) << "a living player meets traps within 40 s";
+  }
 }
 
 }  // namespace
