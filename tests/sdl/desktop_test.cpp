@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ranges>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include "game/bosses/hunter_manager.h"
 #include "game/enemies/enemy_spawner.h"
 #include "game/enemies/melee_enemy.h"
+#include "game/enemies/trap_manager.h"
 #include "game/state/progress.h"
 #include "platform/sdl/advert_card.h"
 #include "platform/sdl/event_pump.h"
@@ -253,6 +255,72 @@ TEST(Screens, TheMenuOnAFirstLaunchAndALockedPortraitsMessage) {
   (void)shot;
 }
 
+// The shop as a player back from a run meets it: coins to spend, the discount
+// item worn (prices cut), items in storage and in the active row.
+TEST(Screens, TheShopWithTheDiscountActiveAndTheInventory) {
+  testing_support::GameFixture g;
+  g.progress().SetCoins(1234);
+  g.t.store.SetInt(game::ItemOwnedKey(game::kFirstActiveSlot), 13);  // the discount
+  g.t.store.SetInt(game::ItemOwnedKey(game::kFirstActiveSlot + 1), 3);
+  g.t.store.SetInt(game::ItemOwnedKey(0), 4);
+  g.t.store.SetInt(game::ItemOwnedKey(1), 5);
+  g.t.store.SetInt(game::keys::kShouldOpenShop, 1);
+  ASSERT_EQ(g.t.engine.LoadScene(0), "");
+  g.Steps(2);
+  ASSERT_TRUE(g.shown("Canvas/ShopPanel")) << "back from a run, the menu opens on the shop";
+  Screen shot(g, "shop_discount_inventory");
+  (void)shot;
+}
+
+// The advert's way back: the death menu's offer, our own advert card over the
+// game, the run going on at full health, and the plain death menu next time.
+TEST(Screens, TheAdvertOfferItsCardTheContinuedRunAndThePlainDeathMenu) {
+  testing_support::GameFixture g(9);
+  double clock = 100;
+  g.t.ads.now = [&] { return clock; };
+  g.t.ads.UseDesktopRules();
+  auto wait = [&](int steps) {
+    for (int i = 0; i < steps; ++i) {
+      clock += 1.0 / 60;
+      g.Steps(1);
+    }
+  };
+  g.StartRun(game::kLaboratory);
+  g.find("EnemySpawner").SetActive(false);
+  wait(60);
+  g.player().RemoveAllHealth();
+  wait(60 * 3);
+  ASSERT_TRUE(g.shown("Canvas/WinMenuAds"));
+  {
+    Screen shot(g, "death_menu_advert_offer");
+    (void)shot;
+  }
+  g.find("Canvas/WinMenuAds/Panel/Continue").Get<gl::UiButton>()->Click();
+  wait(30);
+  ASSERT_NE(g.t.ads.card(), nullptr) << "the card shows";
+  {
+    Screen shot(g, "advert_card");
+    // The card covers the game: no HUD heart shows through it.
+    EXPECT_EQ(shot.In(20, 15, 170, 65, [](int r, int gr, int b) { return r > 190 && gr < 90 && b < 100; }), 0);
+  }
+  for (int i = 0; i < 60 * 60 && g.t.ads.card(); ++i) wait(1);
+  ASSERT_EQ(g.t.ads.card(), nullptr) << "the countdown ends";
+  wait(60);
+  ASSERT_TRUE(g.ui().runContinued());
+  ASSERT_EQ(g.player().health(), g.player().startingHealth());
+  {
+    Screen shot(g, "advert_run_continued");
+    // Full health: every heart of the top left row is red.
+    EXPECT_GT(shot.In(20, 15, 170, 65, [](int r, int gr, int b) { return r > 190 && gr < 90 && b < 100; }), 1000);
+  }
+  g.player().RemoveAllHealth();
+  wait(60 * 3);
+  ASSERT_TRUE(g.shown("Canvas/WinMenu"));
+  ASSERT_FALSE(g.shown("Canvas/WinMenuAds"));
+  Screen shot(g, "death_menu_plain");
+  (void)shot;
+}
+
 // A run on every map with a melee enemy from each side, a ranged one behind and a trap ahead.
 TEST(Screens, EachMapWithItsEnemiesAndATrapOnScreen) {
   const char* maps[] = {"mansion", "laboratory", "cemetery", "caves"};
@@ -276,9 +344,23 @@ TEST(Screens, EachMapWithItsEnemiesAndATrapOnScreen) {
     spawn(melee, -3)->Get<game::MeleeEnemy>()->SetDirection(1);
     spawn(ranged, -2);
     const auto& trap = spawner.traps[map];
-    g.s().Instantiate(*trap.trap, {px() + 6, trap.point->Position().y, 0}, 0);
+    gl::Ref<gl::Object> laid = g.s().Instantiate(*trap.trap, {px() + 6, trap.point->Position().y, 0}, 0);
     g.Steps(20);
-    Screen shot(g, std::string(maps[map]) + "_enemies");
+    {
+      Screen shot(g, std::string(maps[map]) + "_enemies");
+      // The player in front of the enemy that has caught up from behind: the ochre coat shows.
+      const OnScreen p = WorldToScreen(g.s(), g.player().object().Position());
+      EXPECT_GT(shot.In(p.x - 40, p.y - 70, p.x + 40, p.y + 40, [](int r, int gr, int b) { return r > 150 && gr > 100 && gr < 160 && b < 90; }), 200)
+          << maps[map];
+    }
+    // The trap once it has fired on the player running over it.
+    for (gl::Object* o : g.s().FindBehaviours<game::MeleeEnemy>() | std::views::transform([](auto* m) { return &m->object(); })) o->SetActive(false);
+    ASSERT_TRUE(laid) << maps[map];
+    laid->SetPosition({px() + 1.5f, laid->Position().y, 0});
+    const int before = g.player().health();
+    g.Seconds(0.3);
+    EXPECT_EQ(g.player().health(), before - 1) << maps[map] << ": the trap struck";
+    Screen shot(g, std::string(maps[map]) + "_trap_fired");
     (void)shot;
   }
 }
