@@ -1,5 +1,5 @@
 // The progress store's write latency beside a bare SQLite upsert with its
-// automatic checkpoint, and the cost of a cached read.
+// automatic checkpoint, after a quiet moment, and the cost of a cached read.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -112,6 +112,34 @@ void SetIntBesideBareUpsert(benchmark::State& state) {
   }
 }
 BENCHMARK(SetIntBesideBareUpsert)->Arg(0)->Arg(4000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Writes 0.7 s apart, longer than the store's quiet half second: each finds the
+// log copied back into the file, the moment a frame used to wait on the disk.
+void SetIntAfterQuiet(benchmark::State& state) {
+  constexpr int kQuietWrites = 30;
+  for (auto _ : state) {
+    gl::SqliteStoreOptions o;
+    o.path = Fresh("quiet.db");
+    o.report = [](const std::string&) {};
+    gl::SqliteStore store(o);
+    store.SetInt("COINS", 0);
+    Latencies mine;
+    for (int i = 0; i < kQuietWrites; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(700));
+      auto t0 = Clock::now();
+      store.SetInt(Key(i), i);
+      mine.Add(t0);
+    }
+    state.counters["writes"] = kQuietWrites;
+    state.counters["p50_us"] = mine.At(0.5);
+    state.counters["p99_us"] = mine.At(0.99);
+    state.counters["max_us"] = mine.At(1);
+    // Writes that met the checkpointer starting the log over, and its restarts.
+    state.counters["lock_waits"] = store.lockWaits();
+    state.counters["log_restarts"] = store.logRestarts();
+  }
+}
+BENCHMARK(SetIntAfterQuiet)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void GetInt(benchmark::State& state) {
   gl::SqliteStoreOptions o;

@@ -1,5 +1,5 @@
 // Kills a writer of the progress store a thousand times (or as many as asked)
-// at random moments, in three kinds of trial, and counts for each kind the
+// at random moments, in four kinds of trial, and counts for each kind the
 // acknowledged writes lost, the files SQLite finds damaged and the files the
 // next launch moved aside:
 //   writes  - a child writing as fast as it can, killed after 1 to 400 writes;
@@ -7,7 +7,10 @@
 //             writing "MAP", "COINS" and "SHOULD_OPEN_SHOP" as the game does at
 //             a switch, killed anywhere in it (often inside a scene load);
 //   close   - a child that wrote a long log and is killed while Close() copies
-//             it into the file.
+//             it into the file;
+//   quiet   - a child saving with pauses longer than the store's quiet moment
+//             (shortened to 20 ms), killed anywhere in them: often while the
+//             checkpointer copies the log back or starts it over.
 //   build/release/store_kill_trials [TRIALS] [FOLDER]
 #include <algorithm>
 #include <chrono>
@@ -82,6 +85,20 @@ testing_support::Writer Closer(int writes) {
   };
 }
 
+// One save, then a pause around the quiet moment, over and over.
+testing_support::Writer PausingWriter(std::uint32_t seed) {
+  return [seed](gl::SqliteStore& store, const Ack& ack) {
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> pause(10000, 45000);
+    for (std::int32_t v = store.GetInt("COINS") + 1;; ++v) {
+      store.SetInt("COINS", v);
+      store.SetInt("BEST_DISTANCE", v / 2);
+      ack(v);
+      testing_support::SleepMicros(pause(rng));
+    }
+  };
+}
+
 struct Tally {
   const char* kind;
   int trials = 0, lost = 0, damaged = 0, movedAside = 0, finishedFirst = 0;
@@ -116,7 +133,7 @@ int main(int argc, char** argv) {
   std::mt19937 rng(20261223);
   const int closeUs = CloseMicros(dir);
 
-  Tally tallies[] = {{"writes"}, {"scene"}, {"close"}};
+  Tally tallies[] = {{"writes"}, {"scene"}, {"close"}, {"quiet"}};
   for (auto& t : tallies) {
     const fs::path file = dir / (std::string(t.kind) + ".db");
     const std::string kind = t.kind;
@@ -129,6 +146,12 @@ int main(int argc, char** argv) {
         plan.maxAcks = 4;
         plan.maxDelayUs = 3000;  // past the ack, into the scene load
         out = testing_support::KillWriter(file, rng, SceneSwitcher(GRAVELOCK_ASSETS), plan);
+      } else if (kind == "quiet") {
+        KillPlan plan;
+        plan.maxAcks = 3;
+        plan.maxDelayUs = 45000;
+        plan.quietMilliseconds = 20;
+        out = testing_support::KillWriter(file, rng, PausingWriter(static_cast<std::uint32_t>(rng())), plan);
       } else {
         KillPlan plan;
         plan.afterMark = true;

@@ -457,7 +457,7 @@ SqliteStore::Verdict SqliteStore::Inspect(bool writable) {
 // Turns the open connection into the game's: WAL, our checkpoints, the one statement.
 bool SqliteStore::StartUsing() {
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-  sqlite3_busy_timeout(db_, 200);
+  sqlite3_busy_handler(db_, &SqliteStore::OnBusy, this);
   bool ok = Exec(db_, "PRAGMA query_only=0");
   // A journal mode that cannot change comes back unchanged, not as an error.
   sqlite3_stmt* st = nullptr;
@@ -650,6 +650,23 @@ void SqliteStore::WriteFailed(int rc) {
 
 void SqliteStore::Report(const std::string& message) { options_.report(message); }
 
+// The game's write met the log's lock: another program, or the checkpointer
+// starting the log over (one page and one sync). Short naps, so the write goes
+// on as soon as the lock is free rather than after SQLite's millisecond steps;
+// given up after 200 ms, and the write is held like one on a failing disk.
+int SqliteStore::OnBusy(void* self, int count) {
+  auto* s = static_cast<SqliteStore*>(self);
+  const auto now = std::chrono::steady_clock::now();
+  if (count == 0) {
+    ++s->lockWaits_;
+    s->busySince_ = now;
+  } else if (now - s->busySince_ >= std::chrono::milliseconds(200)) {
+    return 0;
+  }
+  ::usleep(100);
+  return 1;
+}
+
 int SqliteStore::OnWal(void* self, sqlite3*, const char*, int pages) {
   auto* s = static_cast<SqliteStore*>(self);
   s->walPages_.store(pages, std::memory_order_relaxed);
@@ -660,15 +677,50 @@ int SqliteStore::OnWal(void* self, sqlite3*, const char*, int pages) {
   return SQLITE_OK;
 }
 
+// After a checkpoint that copied the whole log: one write that changes nothing
+// (the file's user_version set to what it is) starts the log over here, so
+// SQLite's sync of the new log header is this thread's, not the next SetInt's.
+// It only tries the lock: if the game is writing, it gives way and the game's
+// write appends or starts over as it would have.
+void SqliteStore::StartLogOver(sqlite3* db) {
+  if (!StillAtPath()) return;  // a save moved away is left as it is
+  const int seen = walPages_.load();
+  if (!Exec(db, "BEGIN IMMEDIATE")) return;
+  sqlite3_stmt* st = nullptr;
+  bool ok = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW;
+  const std::string same = ok ? "PRAGMA user_version = " + std::to_string(sqlite3_column_int(st, 0)) : "";
+  sqlite3_finalize(st);
+  ok = ok && Exec(db, same.c_str());
+  restartPages_ = 0;
+  if (!ok || !Exec(db, "COMMIT")) {
+    Exec(db, "ROLLBACK");
+    return;
+  }
+  if (restartPages_ != 1) return;  // the game wrote meanwhile: our page went after its
+  logRestarts_.fetch_add(1);
+  // Our own page needs no checkpoint of its own; the game's next write does.
+  int expect = seen;
+  if (walPages_.compare_exchange_strong(expect, 1)) walCopied_.store(1);
+}
+
 void SqliteStore::CheckpointLoop(sqlite3* db) {
   sqlite3_busy_timeout(db, 50);
   Exec(db, "PRAGMA wal_autocheckpoint=0");
+  // As the game's connection: a commit syncs only a new log header, so starting
+  // the log over costs this thread one sync.
+  Exec(db, "PRAGMA synchronous=NORMAL");
+  sqlite3_wal_hook(
+      db, [](void* self, sqlite3*, const char*, int pages) {
+        static_cast<SqliteStore*>(self)->restartPages_ = pages;
+        return SQLITE_OK;
+      },
+      this);
   // A connection finds out that the file is in WAL mode only when it first
   // reads; until then every checkpoint it asks for is a no-op.
   Exec(db, "PRAGMA journal_mode=WAL");
   std::unique_lock lock(mutex_);
   while (!stop_) {
-    const bool full = wake_.wait_for(lock, std::chrono::milliseconds(500), [this] {
+    const bool full = wake_.wait_for(lock, std::chrono::milliseconds(options_.quietMilliseconds), [this] {
       return stop_ || UncopiedPages() >= options_.checkpointPages;
     });
     if (stop_) break;
@@ -679,11 +731,19 @@ void SqliteStore::CheckpointLoop(sqlite3* db) {
     lock.unlock();
     // Passive: copies what it can without waiting on the game's writes. Pages
     // written meanwhile stay; a few quick rounds catch up with a short burst.
+    bool emptied = false;
     for (int round = 0; round < 4 && !stop_; ++round) {
       int logPages = 0, done = 0;
       if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &done) != SQLITE_OK) break;
       walCopied_.store(done, std::memory_order_relaxed);
+      emptied = logPages > 0 && done >= logPages;
       if (done >= logPages) break;
+    }
+    if (emptied && !stop_) {
+      // Never waits on the game's lock: it tries once and gives way.
+      sqlite3_busy_timeout(db, 0);
+      StartLogOver(db);
+      sqlite3_busy_timeout(db, 50);
     }
     lock.lock();
   }

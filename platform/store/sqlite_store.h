@@ -29,11 +29,21 @@
 //   wider integer; only an outside change makes one) reads as absent.
 // - SQLite's own checkpoint would stall the frame that crosses its threshold, so
 //   it is off: a background thread with its own connection runs passive
-//   checkpoints as the log grows, and Close() runs a full one. A read-only
-//   session leaves no -wal or -shm file that it made.
+//   checkpoints as the log grows and in any quiet half second, and Close() runs
+//   a full one. A read-only session leaves no -wal or -shm file that it made.
+// - The first write into a log copied back whole starts it over, and SQLite
+//   syncs the new log header in the thread that writes. So the checkpointer,
+//   right after a checkpoint that copied everything, makes that write itself:
+//   user_version set to what it is, which changes no value. It only tries the
+//   lock and gives way if the game holds it (the checkpointer never makes the
+//   game wait behind a wait of its own). The game's write cannot skip the lock
+//   and still be committed before SetInt returns, so one that lands inside the
+//   checkpointer's page and sync (a few ms, once per emptied log) naps until it
+//   is free rather than fail or be held; lockWaits() counts those.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -57,6 +67,8 @@ struct SqliteStoreOptions {
   std::function<void(const std::string&)> report;
   // Log pages after which the background thread checkpoints.
   int checkpointPages = 256;
+  // Quiet time after which the background thread copies back whatever the log holds.
+  int quietMilliseconds = 500;
   bool checkpointThread = true;
   const char* vfs = nullptr;  // tests inject faults through their own VFS
 };
@@ -82,6 +94,11 @@ class SqliteStore : public ProgressStore {
   std::size_t pendingWrites() const { return pending_.size(); }
   // SetInt calls whose value did not reach the file when they were made.
   int writeFailures() const { return writeFailures_; }
+  // SetInt calls that met the log's lock held (by the checkpointer starting the
+  // log over, or by another program) and waited for it.
+  int lockWaits() const { return lockWaits_; }
+  // Times the checkpointer started the log over itself after copying it all.
+  int logRestarts() const { return logRestarts_.load(); }
   // The one line said at open when the session is not on a sound file; empty otherwise.
   const std::string& openProblem() const { return openProblem_; }
   // Where a damaged file was moved, if one was.
@@ -115,6 +132,8 @@ class SqliteStore : public ProgressStore {
   void Report(const std::string& message);
   void CheckpointLoop(sqlite3* db);
   static int OnWal(void* self, sqlite3*, const char*, int pages);
+  static int OnBusy(void* self, int count);
+  void StartLogOver(sqlite3* db);
 
   SqliteStoreOptions options_;
   sqlite3* db_ = nullptr;
@@ -125,6 +144,8 @@ class SqliteStore : public ProgressStore {
   std::string openProblem_;
   Mode mode_ = Mode::kFile;
   int writeFailures_ = 0;
+  int lockWaits_ = 0;
+  std::chrono::steady_clock::time_point busySince_;  // the game's write met the lock then
   int lastRc_ = 0;  // of the last write
   bool failing_ = false;      // writes are failing now
   bool toldFailing_ = false;  // the player was told once; a disk that comes and goes is not told again
@@ -140,6 +161,8 @@ class SqliteStore : public ProgressStore {
   std::atomic<int> walPages_{0};    // pages in the log, as of the last commit
   std::atomic<int> walCopied_{0};   // of those, pages the checkpointer has copied
   std::atomic<bool> wakeAsked_{false};
+  std::atomic<int> logRestarts_{0};
+  int restartPages_ = 0;  // the checkpointer's own: log pages after its last commit
   int UncopiedPages() const {
     return walPages_.load(std::memory_order_relaxed) - walCopied_.load(std::memory_order_relaxed);
   }

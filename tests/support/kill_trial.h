@@ -46,6 +46,7 @@ struct KillPlan {
   bool afterMark = false;   // ...or once the child sends kMark
   int maxDelayUs = 0;       // then wait 0..maxDelayUs microseconds
   int checkpointPages = 64;  // checkpoints often, so kills land inside them too
+  int quietMilliseconds = 500;
 };
 
 struct KillOutcome {
@@ -72,6 +73,7 @@ inline KillOutcome KillWriter(const std::filesystem::path& file, std::mt19937& r
     o.path = file;
     o.report = [](const std::string&) {};
     o.checkpointPages = plan.checkpointPages;
+    o.quietMilliseconds = plan.quietMilliseconds;
     gl::SqliteStore store(o);
     writer(store, [&](std::int32_t v) {
       if (::write(fds[1], &v, sizeof v) != sizeof v) ::_exit(1);

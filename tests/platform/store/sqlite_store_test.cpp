@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <thread>
 
 #include "platform/store/sqlite_store.h"
 #include "support/kill_trial.h"
@@ -284,11 +285,16 @@ std::atomic<bool> readFails{false};         // the database file: reads fail
 std::atomic<bool> lockedOut{false};         // the database file: another program holds its lock
 std::atomic<bool> readOnlyFile{false};      // the database file opens for reading only
 std::atomic<int> busyCheckpoints{0};        // this many checkpoints find the log busy
+// Who writes the log's header and who syncs the log: the watched thread (the
+// game's), or another (the checkpointer).
+std::atomic<std::thread::id> watched{};
+std::atomic<int> watchedLogHeaders{0}, watchedLogSyncs{0}, otherLogHeaders{0};
 sqlite3_vfs faultyVfs;
 sqlite3_io_methods faultyMethods;
 struct FaultyFile {
   sqlite3_file base;
   bool mainDb;
+  bool log;
   sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 FaultyFile* F(sqlite3_file* f) { return reinterpret_cast<FaultyFile*>(f); }
@@ -297,6 +303,7 @@ struct Faults {
   ~Faults() {
     full = shmFull = cannotOpen = readFails = lockedOut = readOnlyFile = false;
     busyCheckpoints = 0;
+    watched = std::thread::id{};
   }
 };
 
@@ -313,6 +320,7 @@ void InstallFaultyVfs() {
     auto* realVfs = static_cast<sqlite3_vfs*>(vfs->pAppData);
     const bool mainDb = (flags & SQLITE_OPEN_MAIN_DB) != 0;
     F(file)->mainDb = mainDb;
+    F(file)->log = (flags & SQLITE_OPEN_WAL) != 0;
     if (mainDb && cannotOpen) {
       file->pMethods = nullptr;
       return SQLITE_CANTOPEN;
@@ -335,10 +343,13 @@ void InstallFaultyVfs() {
       };
       faultyMethods.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
         if (full) return SQLITE_FULL;
+        if (F(f)->log && o == 0) ++(std::this_thread::get_id() == watched.load() ? watchedLogHeaders : otherLogHeaders);
         return F(f)->real()->pMethods->xWrite(F(f)->real(), b, n, o);
       };
       faultyMethods.xTruncate = [](sqlite3_file* f, sqlite3_int64 s) { return F(f)->real()->pMethods->xTruncate(F(f)->real(), s); };
-      faultyMethods.xSync = [](sqlite3_file* f, int fl) { return F(f)->real()->pMethods->xSync(F(f)->real(), fl); };
+      faultyMethods.xSync = [](sqlite3_file* f, int fl) {
+        if (F(f)->log && std::this_thread::get_id() == watched.load()) ++watchedLogSyncs;
+        return F(f)->real()->pMethods->xSync(F(f)->real(), fl); };
       faultyMethods.xFileSize = [](sqlite3_file* f, sqlite3_int64* s) { return F(f)->real()->pMethods->xFileSize(F(f)->real(), s); };
       faultyMethods.xLock = [](sqlite3_file* f, int l) {
         if (lockedOut && F(f)->mainDb) return SQLITE_BUSY;
@@ -534,6 +545,29 @@ TEST(SqliteStore, ASaveRemovedOrReplacedWhileTheGameRunsIsToldAndTheNewFileIsLef
   }
 }
 
+TEST(SqliteStore, ASaveThatMeetsAnotherProgramsLongLockIsHeldAndLandsWithTheNext) {
+  TempDir dir;
+  const fs::path file = dir.path / "progress.db";
+  Opened s(file);
+  s.store->SetInt("COINS", 1);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  s.store->SetInt("COINS", 2);  // waits a moment, then gives up rather than hang the frame
+  EXPECT_EQ(s.store->lockWaits(), 1);
+  EXPECT_EQ(s.store->GetInt("COINS"), 1);
+  EXPECT_EQ(s.store->pendingWrites(), 1u);
+  EXPECT_EQ(s.store->Status(), "failed-writes=1");
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  s.store->SetInt("BEST_DISTANCE", 3);
+  EXPECT_EQ(s.store->pendingWrites(), 0u);
+  s.store.reset();
+  Opened again(file);
+  EXPECT_EQ(again.store->GetInt("COINS"), 2);
+  EXPECT_EQ(again.store->GetInt("BEST_DISTANCE"), 3);
+}
+
 TEST(SqliteStore, WritesHeldAtExitAreTriedOnceMore) {
   InstallFaultyVfs();
   TempDir dir;
@@ -635,6 +669,42 @@ TEST(SqliteStore, TheLogIsCopiedIntoTheFileWhileTheGameRuns) {
     copied = InFileAlone(file, "COINS");
   }
   EXPECT_EQ(copied, 40);
+}
+
+// The game's first save after a quiet moment used to start the log over and
+// sync its header on the frame's own thread. The checkpointer does it now.
+TEST(SqliteStore, TheFirstSaveAfterAQuietMomentMakesNoSyncOnTheGamesThread) {
+  InstallFaultyVfs();
+  TempDir dir;
+  const fs::path file = dir.path / "progress.db";
+  Faults faults;
+  watched = std::this_thread::get_id();
+  gl::SqliteStoreOptions o;
+  o.path = file;
+  o.report = [](const std::string&) {};
+  o.vfs = "gravelock-faulty";
+  gl::SqliteStore store(o);
+  int coins = 0;
+  for (int quiet = 0; quiet < 2; ++quiet) {
+    SCOPED_TRACE(quiet);
+    for (int i = 0; i < 5; ++i) store.SetInt("COINS", ++coins);
+    // The quiet moment: the log is copied back and started over off this thread.
+    const int before = otherLogHeaders;
+    for (int tries = 0; tries < 100 && otherLogHeaders == before; ++tries) ::usleep(50 * 1000);
+    EXPECT_GT(otherLogHeaders, before) << "the checkpointer did not start the log over";
+    watchedLogHeaders = watchedLogSyncs = 0;
+    store.SetInt("COINS", ++coins);
+    store.SetInt("BEST_DISTANCE", coins);
+    EXPECT_EQ(watchedLogHeaders, 0) << "the game's save started the log over";
+    EXPECT_EQ(watchedLogSyncs, 0) << "the game's save waited on the disk";
+  }
+  EXPECT_GE(store.logRestarts(), 2);
+  store.Close();
+  // Starting the log over changed nothing that is stored.
+  Opened again(file);
+  EXPECT_EQ(again.store->GetInt("COINS"), coins);
+  EXPECT_EQ(again.store->GetInt("BEST_DISTANCE"), coins);
+  EXPECT_TRUE(again.messages.empty());
 }
 
 TEST(SqliteStore, CloseTriesABusyCheckpointAgainAndLeavesOneFile) {
