@@ -365,6 +365,30 @@ TEST(Screens, EachMapWithItsEnemiesAndATrapOnScreen) {
   }
 }
 
+// The Space key's jump to just short of the first boss lands on a laid
+// corridor on every map: floor under the player, not the empty clear colour.
+TEST(Screens, TheCorridorAfterTheSpaceJumpHasAFloorOnEveryMap) {
+  const char* maps[] = {"mansion", "laboratory", "cemetery", "caves"};
+  for (int map = 0; map < game::kMapCount; ++map) {
+    testing_support::GameFixture g(map + 11);
+    g.StartRun(map);
+    g.Steps(5);
+    g.Key(gl::Key::Space);
+    g.Steps(30);
+    Screen shot(g, std::string(maps[map]) + "_after_space");
+    // The floor strip is drawn art with many colours; an empty stretch would be one flat colour.
+    std::set<Uint32> colours;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot.canvas.surface, SDL_PIXELFORMAT_RGBA32, 0);
+    for (int y = 600; y < 720; y += 3)
+      for (int x = 0; x < 1280; x += 5) colours.insert(static_cast<Uint32*>(rgba->pixels)[y * (rgba->pitch / 4) + x]);
+    SDL_FreeSurface(rgba);
+    EXPECT_GT(colours.size(), 4u) << maps[map];
+    for (int x = 0; x < 1280; x += 160)
+      EXPECT_GT(shot.In(x, 600, x + 160, 720, [](int r, int gr, int b) { return r + gr + b > 90; }), 2000)
+          << maps[map] << ": floor between " << x << " and " << x + 160;
+  }
+}
+
 // A kill: the enemy's death, the coins and a power-up rising from it, bullets
 // both ways, and the HUD's coin counter once the money is paid.
 TEST(Screens, AKillItsDropsBulletsBothWaysAndTheCoinCounter) {
