@@ -389,6 +389,33 @@ TEST(Screens, TheCorridorAfterTheSpaceJumpHasAFloorOnEveryMap) {
   }
 }
 
+// Props standing on the floor never stand in one another: a clock in front of
+// a candelabra reads as one broken piece of furniture.
+TEST(Screens, FloorPropsStandApartOnEveryMap) {
+  for (int map = 0; map < game::kMapCount; ++map) {
+    testing_support::GameFixture g(map + 21);
+    g.StartRun(map);
+    g.find("EnemySpawner").SetActive(false);
+    g.player().GrantInvulnerability(1000);
+    std::set<const gl::Object*> seen;
+    for (int second = 0; second < 40; ++second) {
+      g.Seconds(1);
+      g.monster().object().Translate({-100, 0, 0});
+      std::vector<float> xs;
+      for (const auto& o : g.s().objects()) {
+        if (o->destroyPending() || !o->parent() || o->parent()->name() != "Block") continue;
+        gl::Object* art = o->Find("Art");
+        if (!art || !art->Get<gl::SpriteRenderer>() || art->localPosition().y > 2.5f) continue;  // wall pieces hang higher
+        xs.push_back(o->Position().x);
+        seen.insert(o.get());
+      }
+      std::sort(xs.begin(), xs.end());
+      for (std::size_t i = 1; i < xs.size(); ++i) EXPECT_GE(xs[i] - xs[i - 1], 2.5f) << "map " << map << " at x " << xs[i];
+    }
+    EXPECT_GT(seen.size(), 10u) << "map " << map;
+  }
+}
+
 // A kill: the enemy's death, the coins and a power-up rising from it, bullets
 // both ways, and the HUD's coin counter once the money is paid.
 TEST(Screens, AKillItsDropsBulletsBothWaysAndTheCoinCounter) {
