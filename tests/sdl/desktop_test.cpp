@@ -480,10 +480,15 @@ TEST(Screens, ABossFightFromItsWarningToItsDeath) {
     EXPECT_GT(shot.In(240, 230, 1040, 310, [](int r, int gr, int b) { return r > 220 && gr < 120 && b < 110; }), 1000);
   }
   auto* hunter = director.currentBoss()->Get<game::HunterManager>();
-  g.Seconds(1.2);
+  // Coming in from the right: the moment its picture crosses the edge and a little after.
+  gl::Object* camera = g.s().FindByName("Camera");
+  for (int i = 0; i < 3600 && hunter->object().Position().x - camera->Position().x > 640.0f / 72 + 1; ++i) g.Steps(1);
+  g.Steps(20);
+  ASSERT_FALSE(hunter->inPos());
   {
     Screen shot(g, "boss_approaching");
-    (void)shot;
+    // Its dark violet cloak shows at the right of the screen.
+    EXPECT_GT(shot.In(900, 250, 1280, 560, [](int r, int gr, int b) { return b > r && r > 50 && r < 110 && gr < 70; }), 500);
   }
   for (int i = 0; i < 3600 && !hunter->inPos(); ++i) g.Steps(1);
   ASSERT_TRUE(hunter->inPos());
