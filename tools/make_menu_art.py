@@ -117,9 +117,10 @@ def entry():
 
 
 def buy_button():
-    return svg(140, 56, f'<rect x="3" y="3" width="134" height="50" rx="14" fill="#3f7a3a" stroke="{INK}" stroke-width="4"/>'
-                        f'<rect x="9" y="7" width="122" height="14" rx="7" fill="#ffffff" opacity="0.15"/>'
-                        f'<rect x="3" y="36" width="134" height="17" rx="8" fill="#000000" opacity="0.2"/>')
+    # Drawn at the size it is shown (120 x 66): a thumb's height, as every button.
+    return svg(120, 66, f'<rect x="3" y="3" width="114" height="60" rx="14" fill="#3f7a3a" stroke="{INK}" stroke-width="4"/>'
+                        f'<rect x="9" y="7" width="102" height="16" rx="8" fill="#ffffff" opacity="0.15"/>'
+                        f'<rect x="3" y="43" width="114" height="19" rx="9" fill="#000000" opacity="0.2"/>')
 
 
 def page_button(left):

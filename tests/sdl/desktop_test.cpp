@@ -236,7 +236,20 @@ OnScreen WorldToScreen(gl::Scene& s, gl::Vec3 p) {
   return {static_cast<int>(640 + (p.x - c.x) * 72), static_cast<int>(360 - (p.y - c.y) * 72)};
 }
 
-bool Magentaish(int r, int g, int b) { return r == 255 && g == 0 && b == 255; }
+// Every button shown takes a thumb (9 % of the screen's height) and lies inside
+// the screen. Returns how many were looked at.
+int ThumbButtons(testing_support::GameFixture& g, const std::string& screen) {
+  int buttons = 0;
+  for (auto* b : g.s().FindBehaviours<gl::UiButton>()) {
+    if (!b->object().activeInHierarchy()) continue;
+    const gl::ScreenRect r = b->object().Get<gl::UiRect>()->Rect();
+    const std::string what = screen + ": " + b->object().name();
+    EXPECT_GE(r.h, 0.09f * 720 - 0.5f) << what;
+    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= 1280 && r.y + r.h <= 720) << what << " leaves the screen";
+    ++buttons;
+  }
+  return buttons;
+}
 
 // The menu on a first launch: the title, three portraits, the Shop and Play buttons.
 TEST(Screens, TheMenuOnAFirstLaunchAndALockedPortraitsMessage) {
@@ -246,7 +259,7 @@ TEST(Screens, TheMenuOnAFirstLaunchAndALockedPortraitsMessage) {
   {
     Screen shot(g, "menu_first_launch");
     // The Play button's label, white, bottom right where a thumb finds it.
-    EXPECT_GT(shot.In(1000, 630, 1180, 690, [](int r, int gr, int b) { return r > 230 && gr > 230 && b > 230; }), 300);
+    EXPECT_GT(shot.In(1000, 630, 1180, 690, [](int r, int gr, int b) { return r > 230 && gr > 230 && b > 230; }), 300);    EXPECT_GT(ThumbButtons(g, "menu"), 5);
   }
   g.find("Canvas/MainPanel/Characters/Professor").Get<gl::UiButton>()->Click();
   g.Steps(2);
@@ -269,7 +282,7 @@ TEST(Screens, TheShopWithTheDiscountActiveAndTheInventory) {
   g.Steps(2);
   ASSERT_TRUE(g.shown("Canvas/ShopPanel")) << "back from a run, the menu opens on the shop";
   Screen shot(g, "shop_discount_inventory");
-  (void)shot;
+  EXPECT_GT(ThumbButtons(g, "shop"), 10);
 }
 
 // The advert's way back: the death menu's offer, our own advert card over the
@@ -293,7 +306,7 @@ TEST(Screens, TheAdvertOfferItsCardTheContinuedRunAndThePlainDeathMenu) {
   ASSERT_TRUE(g.shown("Canvas/WinMenuAds"));
   {
     Screen shot(g, "death_menu_advert_offer");
-    (void)shot;
+    EXPECT_GE(ThumbButtons(g, "death menu with the offer"), 3);
   }
   g.find("Canvas/WinMenuAds/Panel/Continue").Get<gl::UiButton>()->Click();
   wait(30);
@@ -318,7 +331,7 @@ TEST(Screens, TheAdvertOfferItsCardTheContinuedRunAndThePlainDeathMenu) {
   ASSERT_TRUE(g.shown("Canvas/WinMenu"));
   ASSERT_FALSE(g.shown("Canvas/WinMenuAds"));
   Screen shot(g, "death_menu_plain");
-  (void)shot;
+  EXPECT_GE(ThumbButtons(g, "death menu"), 2);
 }
 
 // A run on every map with a melee enemy from each side, a ranged one behind and a trap ahead.
@@ -330,9 +343,6 @@ TEST(Screens, EachMapWithItsEnemiesAndATrapOnScreen) {
     g.find("EnemySpawner").SetActive(false);
     g.Seconds(2);
     auto px = [&] { return g.player().object().Position().x; };
-    auto place = [&](const std::string& t, float dx, float y) {
-      return g.s().Instantiate(*g.t.engine.assets().Template(t), {px() + dx, y, 0}, 0);
-    };
     // The map's own enemies at the heights the spawner gives them.
     auto& spawner = *g.find("EnemySpawner").Get<game::EnemySpawner>();
     const auto& melee = spawner.maps[map].melee[0];
