@@ -31,6 +31,7 @@ void HunterManager::Describe(gl::Fields<HunterManager>& f) {
   f.Value("bloodPrefab", &HunterManager::bloodPrefab).Required();
   f.Ref("bloodTransform", &HunterManager::bloodTransform).Required();
   f.Ref("body", &HunterManager::body).Required();
+  f.Ref("hitArea", &HunterManager::hitArea).Required();
   f.Value("currentDir", &HunterManager::startDir);
   f.State("dir", &HunterManager::currentDir_);
   f.State("isSpecial", &HunterManager::isSpecial_);
@@ -134,6 +135,7 @@ void HunterManager::ChangeDir() {
   // 2. Face the other way.
   gl::Vec3 s = body->localScale();
   body->SetLocalScale({-s.x, s.y, s.z});
+  hitArea->offset.x = -hitArea->offset.x;  // the picture stands off its centre: so does its hit area
   currentDir_ = currentDir_ == -1 ? 1 : -1;
   // 3. Out of view for a while, then back.
   StartTask(GoBackToScreen());

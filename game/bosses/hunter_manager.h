@@ -10,6 +10,7 @@
 #pragma once
 
 #include "game/bosses/boss_frame.h"
+#include "platform/contacts/trigger_shape.h"
 
 namespace game {
 
@@ -36,6 +37,7 @@ class HunterManager : public BossFrame {
   gl::TemplateRef bloodPrefab;
   gl::Ref<gl::Object> bloodTransform;
   gl::Ref<gl::Object> body;  // the picture, mirrored at each turn
+  gl::Ref<gl::TriggerShape> hitArea;  // where bullets and the player meet it: mirrored with the picture
   int startDir = -1;         // the template's picture faces left
 
  protected:
