@@ -197,6 +197,14 @@ TEST(Hunter, FiresTwoToFourThenRushesAndComesBackFacingTheOtherWay) {
   EXPECT_TRUE(g.shown("Canvas/BossHealth"));
   g.player().GrantInvulnerability(60);  // the series, not the player's health
   auto& h = *g.hunter();
+  // Bullets meet it where it is drawn, whichever way it faces.
+  auto hitOverPicture = [&h] {
+    const auto* shape = h.object().Get<gl::TriggerShape>();
+    const gl::Vec2 centre = h.object().WorldMatrix().Apply(shape->offset);
+    const gl::Vec3 art = h.object().Find("Body/Pose/Art")->Position();
+    return std::fabs(centre.x - art.x) < 0.5f;
+  };
+  EXPECT_TRUE(hitOverPicture());
   for (int i = 0; i < 60 * 20 && !h.isSpecial(); ++i) g.Steps(1);
   ASSERT_TRUE(h.isSpecial());
   EXPECT_GE(h.shots(), 2);
@@ -207,6 +215,7 @@ TEST(Hunter, FiresTwoToFourThenRushesAndComesBackFacingTheOtherWay) {
   for (int i = 0; i < 60 * 20 && h.fullSpecial(); ++i) g.Steps(1);
   ASSERT_FALSE(h.fullSpecial()) << "back on screen";
   EXPECT_EQ(h.currentDir(), 1);
+  EXPECT_TRUE(hitOverPicture()) << "turned, its hit area turned with its picture";
   EXPECT_TRUE(h.TakesBullets());
   const int before = h.shots();
   for (int i = 0; i < 60 * 20 && !h.isSpecial(); ++i) g.Steps(1);
