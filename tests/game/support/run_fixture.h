@@ -61,7 +61,7 @@ struct RunFixture {
     a.AddDocument("templates/boss.json", R"({"name": "Boss", "tag": "Boss", "behaviours": [
       {"type": "HunterManager", "painSource": "Pain", "deathSource": "Death", "specialSource": "Rush",
        "fireballPrefab": "fireball", "fireballTransform": "Body/Hand", "bloodPrefab": "blood_any", "bloodTransform": "Body",
-       "body": "Body", "dropsPrefabs": ["coin", "coin", "coin"], "dropY": -2},
+       "body": "Body", "hitArea": "", "dropsPrefabs": ["coin", "coin", "coin"], "dropY": -2},
       {"type": "Animator", "target": "Body"},
       {"type": "TriggerShape", "layer": "Boss", "mask": ["PlayerBullet", "EnemyBullet", "Player"], "size": [2.6, 3]}],
       "children": [{"name": "Body", "behaviours": [{"type": "SpriteRenderer"}], "children": [{"name": "Hand", "position": [-1, -1.5]}]},
