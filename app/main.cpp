@@ -186,15 +186,19 @@ Flags Parse(int argc, char** argv, const std::vector<std::string>& scenes) {
   return f;
 }
 
-// Refuses, before anything runs, a file to write that cannot be written or is not a plain file.
+// Refuses, before anything runs, a file to write that cannot be written, is not a
+// plain file, or is a file this game did not write.
 void CheckOutputs(const Flags& f) {
-  for (const std::string* path : {&f.screenshot, &f.state, &f.record, &f.audioOut})
-    if (!path->empty())
-      if (std::string why = gl::CheckOutputPath(*path); !why.empty()) std::exit(Failed(why));
+  // Each flag's files start as these do; an existing file that does not is not ours to replace.
+  const std::pair<const std::string*, std::string> outputs[] = {
+      {&f.screenshot, "\x89PNG"}, {&f.state, "{"}, {&f.record, "gravelock-input"}, {&f.audioOut, "RIFF"}};
   const std::string* inputs[] = {&f.replay};
-  for (const std::string* out : {&f.screenshot, &f.state, &f.record, &f.audioOut})
+  for (const auto& [out, ours] : outputs)
     for (const std::string* in : inputs)
       if (!out->empty() && *out == *in) std::exit(Failed(*out + ": is the input log of this run; write somewhere else"));
+  for (const auto& [path, ours] : outputs)
+    if (!path->empty())
+      if (std::string why = gl::CheckOutputPath(*path, ours); !why.empty()) std::exit(Failed(why));
   std::error_code ec;
   if (!std::filesystem::is_directory(f.assets, ec)) std::exit(Failed(f.assets + ": no asset folder there (--assets)"));
 }

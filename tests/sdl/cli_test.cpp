@@ -60,6 +60,7 @@ TEST(CommandLine, EachFlagDoesWhatItSaysOrStopsWithOneClearMessage) {
   fs::create_directories(cli.dir.path / "no-assets");
   const std::string folder = cli.Path("folder"), missing = cli.Path("nowhere/out");
   const std::string wrapped = cli.Write("wrapped.log", "gravelock-input 1\nscreen 1280 720\n-1 key S\n");
+  const std::string notes = cli.Write("notes.txt", "the player's own notes\n");
   const std::string trailing = cli.Write("trailing.log", "gravelock-input 1\nscreen 1280 720\n5 key S and more\n");
   struct Case {
     std::vector<std::string> args;
@@ -86,6 +87,7 @@ TEST(CommandLine, EachFlagDoesWhatItSaysOrStopsWithOneClearMessage) {
       {{"--headless", "--screenshot", missing + ".png"}, 1, "there is no folder " + cli.Path("nowhere")},
       {{"--headless", "--screenshot", folder}, 1, folder + ": is a folder"},
       {{"--headless", "--screenshot", "/dev/null"}, 1, "/dev/null: is not a plain file"},
+      {{"--headless", "--state", notes}, 1, notes + ": is a file this game did not write; it is left as it is"},
       {{"--headless", "--state", missing + ".json"}, 1, "there is no folder " + cli.Path("nowhere")},
       {{"--headless", "--state", folder}, 1, folder + ": is a folder"},
       {{"--headless", "--record", folder}, 1, folder + ": is a folder"},
@@ -129,6 +131,8 @@ TEST(CommandLine, EachFlagDoesWhatItSaysOrStopsWithOneClearMessage) {
   EXPECT_TRUE(fs::is_empty(folder));
   EXPECT_FALSE(fs::exists(cli.dir.path / "nowhere"));
   EXPECT_FALSE(fs::exists(cli.dir.path / "late.json"));
+  std::ifstream kept(notes);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the player's own notes\n");
 }
 
 TEST(CommandLine, AudioOutWritesTheRunsMixedSoundAndItsLevels) {

@@ -155,11 +155,15 @@ TEST(StateDump, AReplayRunsTheLengthOfItsRecordingUnlessTold) {
 TEST(OutputPath, APathIsWrittenOnlyWhenItsFolderExistsAndItIsNewOrAPlainFile) {
   TempDir dir("paths");
   fs::create_directories(dir.path / "folder");
-  std::ofstream(dir.path / "old.png") << "an earlier picture";
+  std::ofstream(dir.path / "old.png") << "\x89PNG an earlier picture";
+  std::ofstream(dir.path / "notes.png") << "the user's own notes";
+  std::ofstream(dir.path / "empty.png");
   std::ofstream(dir.path / "file") << "not a folder";
   const std::pair<std::string, std::string> cases[] = {
       {(dir.path / "new.png").string(), ""},
       {(dir.path / "old.png").string(), ""},
+      {(dir.path / "empty.png").string(), ""},
+      {(dir.path / "notes.png").string(), "did not write; it is left as it is"},
       {"relative-name.png", ""},
       {(dir.path / "folder").string(), "is a folder"},
       {(dir.path / "missing" / "x.png").string(), "there is no folder " + (dir.path / "missing").string()},
@@ -168,7 +172,7 @@ TEST(OutputPath, APathIsWrittenOnlyWhenItsFolderExistsAndItIsNewOrAPlainFile) {
       {"", "an empty file name"},
   };
   for (const auto& [path, why] : cases) {
-    std::string got = gl::CheckOutputPath(path);
+    std::string got = gl::CheckOutputPath(path, "\x89PNG");
     if (why.empty()) {
       EXPECT_EQ(got, "") << path;
     } else {
