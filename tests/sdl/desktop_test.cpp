@@ -5,9 +5,6 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,47 +28,16 @@
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/scene_renderer.h"
 #include "support/game_fixture.h"
+#include "support/run_program.h"
 #include "support/temp_dir.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
+using testing_support::RunProgram;
 using testing_support::TempDir;
-
-// Runs a program with the environment given (no shell), returns its exit code
-// and what it wrote to stderr.
-int RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env, std::string* err) {
-  int pipefd[2];
-  if (pipe(pipefd) != 0) return -1;
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_adddup2(&fa, pipefd[1], 2);
-  posix_spawn_file_actions_addclose(&fa, pipefd[0]);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> a, e;
-  for (auto& s : argv) a.push_back(const_cast<char*>(s.c_str()));
-  for (auto& s : env) e.push_back(const_cast<char*>(s.c_str()));
-  a.push_back(nullptr);
-  e.push_back(nullptr);
-  pid_t pid;
-  int rc = posix_spawn(&pid, a[0], &fa, nullptr, a.data(), e.data());
-  posix_spawn_file_actions_destroy(&fa);
-  close(pipefd[1]);
-  if (rc != 0) {
-    close(pipefd[0]);
-    return -1;
-  }
-  char buf[512];
-  ssize_t n;
-  while ((n = read(pipefd[0], buf, sizeof buf)) > 0) err->append(buf, static_cast<std::size_t>(n));
-  close(pipefd[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using testing_support::VirtualDisplay;
 
 // A home of the test's own, so the game's default save never lands in the real one.
 std::string Home(const TempDir& dir) { return "HOME=" + dir.path.string(); }
@@ -535,27 +501,15 @@ TEST(Screens, ABossFightFromItsWarningToItsDeath) {
 
 TEST(Desktop, WithNoDisplayTheGameSaysSoAndPointsAtHeadless) {
   TempDir dir("nodisplay");
-  std::string err;
-  int rc = RunProgram({GRAVELOCK_BINARY, "--save", (dir.path / "p.db").string()}, {Home(dir)}, &err);
-  EXPECT_EQ(rc, 1);
-  EXPECT_NE(err.find("no display"), std::string::npos) << err;
-  EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+  const auto r = RunProgram({GRAVELOCK_BINARY, "--save", (dir.path / "p.db").string()}, {Home(dir)});
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
 }
 
 TEST(Desktop, PlaysAScriptedRunInARealWindowUnderAVirtualDisplay) {
-  const char* xvfb = "/usr/bin/Xvfb";
-  if (!fs::exists(xvfb)) GTEST_SKIP() << "no Xvfb here";
-  const std::string display = ":" + std::to_string(90 + ::getpid() % 100);
-  pid_t server;
-  std::vector<std::string> args = {xvfb, display, "-screen", "0", "1280x720x24", "-nolisten", "tcp"};
-  std::vector<char*> a;
-  for (auto& s : args) a.push_back(s.data());
-  a.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-  ASSERT_EQ(posix_spawn(&server, xvfb, &fa, nullptr, a.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&fa);
+  VirtualDisplay x;
+  if (x.display.empty()) GTEST_SKIP() << "no Xvfb here";
   TempDir temp("window");
   const fs::path& dir = temp.path;
   // A person presses Play (bottom right of the menu), then lets the detective run.
@@ -566,18 +520,16 @@ TEST(Desktop, PlaysAScriptedRunInARealWindowUnderAVirtualDisplay) {
   // The server takes a moment to listen; the game says "no display" until it does.
   for (int attempt = 0; attempt < 20 && (attempt == 0 || err.find("no display") != std::string::npos); ++attempt) {
     ::usleep(250 * 1000);
-    err.clear();
-    rc = RunProgram({GRAVELOCK_BINARY, "--replay", (dir / "input.log").string(), "--exit-after", "3", "--screenshot",
-                     (dir / "window.png").string(), "--save", (dir / "p.db").string()},
-                    {"DISPLAY=" + display, Home(temp), "SDL_AUDIODRIVER=dummy",
-                     // SDL loads the X11 libraries at run time and unloads them at exit, so a
-                     // leak checker sees their leftovers with no library to blame; our own code
-                     // is leak-checked by every other test.
-                     "ASAN_OPTIONS=detect_leaks=0"},
-                    &err);
+    const auto r = RunProgram({GRAVELOCK_BINARY, "--replay", (dir / "input.log").string(), "--exit-after", "3",
+                               "--screenshot", (dir / "window.png").string(), "--save", (dir / "p.db").string()},
+                              {"DISPLAY=" + x.display, Home(temp), "SDL_AUDIODRIVER=dummy",
+                               // SDL loads the X11 libraries at run time and unloads them at exit, so a
+                               // leak checker sees their leftovers with no library to blame; our own code
+                               // is leak-checked by every other test.
+                               "ASAN_OPTIONS=detect_leaks=0"});
+    rc = r.rc;
+    err = r.err;
   }
-  kill(server, SIGTERM);
-  waitpid(server, nullptr, 0);
   ASSERT_EQ(rc, 0) << err;
   SDL_Surface* shot = IMG_Load((dir / "window.png").string().c_str());
   ASSERT_NE(shot, nullptr) << "no window picture";
