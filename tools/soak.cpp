@@ -135,11 +135,9 @@ int main(int argc, char** argv) {
     gl::TypeRegistry registry;
     game::RegisterBehaviours(registry);
     CountingLog log;
-    gl::RecordingUrlOpener noUrls;
-    gl::Services services;
+    gl::Services services;  // the engine stands in adverts and links
     services.store = &store;
     services.log = &log;
-    services.url = &noUrls;
     gl::EngineOptions options;
     options.assets = assets;
     options.buildScenes = game::BuildScenes();

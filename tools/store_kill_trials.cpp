@@ -33,22 +33,13 @@ using testing_support::Ack;
 using testing_support::KillPlan;
 using testing_support::kMark;
 
-class NoLog : public gl::DebugLog {
- public:
-  void Line(std::string_view) override {}
-};
-
 // The game's own engine and scenes, on the child's store.
 testing_support::Writer SceneSwitcher(const fs::path& assets) {
   return [assets](gl::SqliteStore& store, const Ack& ack) {
     gl::TypeRegistry registry;
     game::RegisterBehaviours(registry);
-    NoLog log;
-    gl::RecordingUrlOpener urls;
-    gl::Services services;
+    gl::Services services;  // the engine stands in a log, adverts and links
     services.store = &store;
-    services.log = &log;
-    services.url = &urls;
     gl::EngineOptions options;
     options.assets = assets;
     options.buildScenes = game::BuildScenes();
