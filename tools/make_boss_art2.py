@@ -14,7 +14,6 @@ The rule that is easy to break: a picture must never be fully transparent, so
 the last death frame keeps a faint body.
 Run it again after changing a picture here; the SVGs and JSONs are committed.
 """
-import json
 import math
 import os
 import sys
@@ -22,7 +21,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_art  # noqa: E402
 from make_art import INK, shade, svg, write  # noqa: E402
-from make_fight_art import ell, poly, eyes, group, outline, write_json  # noqa: E402
+from make_fight_art import add_sounds, ell, poly, eyes, group, outline, write_json  # noqa: E402
 
 U = 72
 NYA_W, NYA_H = 4 * U, int(4.5 * U)
@@ -317,26 +316,12 @@ SOUNDS = {
 }
 
 
-def add_sounds():
-    """Adds these sounds to the sound list; a name already there is left alone."""
-    path = os.path.join(make_art.OUT, "..", "audio", "sounds.json")
-    with open(path) as f:
-        doc = json.load(f)
-    for name, description in SOUNDS.items():
-        if name in doc and doc[name] != description:
-            print(f"{path}: \"{name}\" is already there with another sound; left as it is", file=sys.stderr)
-            continue
-        doc[name] = description
-    with open(path, "w") as f:
-        f.write(json.dumps(doc, indent=1))
-
-
 def main():
     art()
     write_json("animations/boss_nya.json", nya_doc())
     write_json("animations/boss_spider.json", spider_doc())
     write_json("animations/boss_small_spider.json", small_spider_doc())
-    add_sounds()
+    add_sounds(SOUNDS)
 
 
 if __name__ == "__main__":

@@ -955,12 +955,13 @@ SOUNDS = {
 }
 
 
-def add_sounds():
-    """Adds the fight's sounds to the sound list; a name already there is left alone."""
+def add_sounds(sounds=None):
+    """Adds sounds (the fight's unless others are given) to the sound list; a name
+    already there is left alone."""
     path = os.path.join(ROOT, "audio", "sounds.json")
     with open(path) as f:
         doc = json.load(f)
-    for name, description in SOUNDS.items():
+    for name, description in (SOUNDS if sounds is None else sounds).items():
         if name in doc and doc[name] != description:
             print(f"{path}: \"{name}\" is already there with another sound; left as it is", file=sys.stderr)
             continue

@@ -345,8 +345,7 @@ def main():
     trap_docs()
     loot_art()
     loot_docs()
-    fight.SOUNDS = SOUNDS
-    fight.add_sounds()
+    fight.add_sounds(SOUNDS)
 
 
 if __name__ == "__main__":
