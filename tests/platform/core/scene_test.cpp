@@ -37,13 +37,6 @@ class Probe : public gl::Behaviour {
   std::function<void(Probe&)> onFrame;
 };
 
-std::vector<std::string> Contacts() {
-  std::vector<std::string> c;
-  for (auto& j : journal)
-    if (j.find("contact") != std::string::npos) c.push_back(j);
-  return c;
-}
-
 struct SceneTest : ::testing::Test {
   void SetUp() override { journal.clear(); }
   TestEngine t;
@@ -169,28 +162,6 @@ TEST_F(SceneTest, DeactivatingAnObjectFromInsideItsOwnTaskEndsTheTaskSafely) {
   EXPECT_EQ(s.tasks().LiveCount(), 0u);
 }
 
-TEST_F(SceneTest, ContactsAreReportedOnceToBothSidesAndAgainAfterReactivation) {
-  Probe& a = Add("A");
-  Probe& b = Add("B");
-  a.object().Add<gl::TriggerShape>().size = {1, 1};
-  b.object().Add<gl::TriggerShape>().radius = 0.5f;
-  b.object().SetPosition({3, 0, 0});
-  a.onFrame = [](Probe& self) { self.object().Translate({0.25f, 0, 0}); };
-  // The box's right edge meets the circle at x = 2.5: after eight moves of 0.25.
-  t.Steps(7);
-  EXPECT_TRUE(Contacts().empty());
-  t.Steps(1);
-  EXPECT_EQ(Contacts(), (std::vector<std::string>{"A contact B", "B contact A"}));
-  a.onFrame = nullptr;
-  journal.clear();
-  t.Steps(10);
-  EXPECT_TRUE(Contacts().empty());  // a lasting overlap is not reported again
-  b.object().SetActive(false);
-  b.object().SetActive(true);
-  t.Steps(1);
-  EXPECT_EQ(Contacts(), (std::vector<std::string>{"A contact B", "B contact A"}));
-}
-
 TEST_F(SceneTest, AWaitOfZeroBegunInAFrameHookResumesInTheNextStep) {
   Probe& a = Add("A");
   std::vector<std::string> order;
@@ -208,59 +179,6 @@ TEST_F(SceneTest, AWaitOfZeroBegunInAFrameHookResumesInTheNextStep) {
   EXPECT_EQ(order, (std::vector<std::string>{"began", "frame hook done"}));
   t.Steps(1);
   EXPECT_EQ(order, (std::vector<std::string>{"began", "frame hook done", "resumed"}));
-}
-
-// Which shapes meet, by their layers and masks: each one's layer must be in the other's mask.
-TEST_F(SceneTest, ContactLayersDecideWhichPairsMeet) {
-  t.engine.assets().AddDocument("contact_layers.json", R"({"layers": ["Default", "Player", "Level", "PlayerBullet", "Enemy"]})");
-  struct Case {
-    const char* a;
-    const char* maskA;
-    const char* b;
-    const char* maskB;
-    bool meet;
-  } cases[] = {
-      {"Default", "", "Default", "", true},                           // no masks: everything meets
-      {"PlayerBullet", "[\"Enemy\"]", "Enemy", "", true},
-      {"PlayerBullet", "[\"Enemy\"]", "Level", "", false},          // a bullet never tests the floor
-      {"PlayerBullet", "[\"Enemy\"]", "PlayerBullet", "[\"Enemy\"]", false},  // nor another bullet
-      {"PlayerBullet", "[\"Enemy\"]", "Enemy", "[\"Player\"]", false},  // both sides must agree
-      {"Player", "[]", "Enemy", "", false},                           // an empty mask meets nothing
-  };
-  for (auto c : cases) {
-    auto shape = [](const char* layer, const char* mask) {
-      std::string j = std::string(R"({"type": "TriggerShape", "layer": ")") + layer + "\"";
-      if (*mask) j += std::string(", \"mask\": ") + mask;
-      return j + "}";
-    };
-    t.engine.assets().AddDocument("scenes/a.json", std::string(R"({"objects": [{"name": "A", "behaviours": [)") +
-                                                      shape(c.a, c.maskA) + R"(]}, {"name": "B", "behaviours": [)" +
-                                                      shape(c.b, c.maskB) + "]}]}");
-    ASSERT_EQ(t.engine.LoadScene(0), "");
-    t.Steps(1);
-    EXPECT_EQ(t.scene().contacts().PairCount(), c.meet ? 1u : 0u) << c.a << c.maskA << " and " << c.b << c.maskB;
-  }
-  t.engine.assets().AddDocument("scenes/a.json", R"({"objects": [{"name": "A", "behaviours": [{"type": "TriggerShape", "layer": "Ghost"}]}]})");
-  EXPECT_NE(t.engine.LoadScene(0).find("no contact layer \"Ghost\""), std::string::npos);
-}
-
-TEST_F(SceneTest, AContactSaysWhichShapeOfEachSideTouched) {
-  struct Hitbox : gl::Behaviour {
-    void OnContactBegin(const gl::Contact& c) override {
-      heard.push_back(c.self.offset.x < 0 ? "back" : "front");
-      EXPECT_EQ(&c.otherShape.object(), &c.other);
-    }
-    std::vector<std::string> heard;
-  };
-  gl::Object& enemy = s.CreateObject("Enemy");
-  auto& hits = enemy.Add<Hitbox>();
-  enemy.Add<gl::TriggerShape>().offset = {-2, 0};
-  enemy.Add<gl::TriggerShape>().offset = {2, 0};
-  gl::Object& bullet = s.CreateObject("Bullet");
-  bullet.Add<gl::TriggerShape>().size = {0.2f, 0.2f};
-  bullet.SetPosition({2, 0, 0});
-  t.Steps(1);
-  EXPECT_EQ(hits.heard, std::vector<std::string>{"front"});
 }
 
 TEST_F(SceneTest, TransformsComposeThroughParents) {

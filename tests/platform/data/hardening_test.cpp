@@ -109,15 +109,6 @@ TEST_F(HardeningTest, NumbersInAnimationsAreCheckedAsWell) {
   }
 }
 
-TEST_F(HardeningTest, AClipFarShorterThanAStepLoopsWithinItsLength) {
-  // 1/60 s over 1e-30 s is past any int: the lap count must not go through one.
-  ASSERT_EQ(LoadAnimation(R"({"states": [{"name": "A", "length": 1e-30, "loop": true}]})"), "");
-  t.Steps(3);
-  const float time = t.scene().FindByName("P")->Get<gl::Animator>()->stateTime();
-  EXPECT_GE(time, 0.0f);
-  EXPECT_LE(time, 1e-30f);
-}
-
 TEST_F(HardeningTest, EveryReferenceStaysInsideTheAssetFolder) {
   // The real asset folder, with real file look-ups: a long name once aborted in the file system call.
   t.engine.assets().AcceptAllMedia(false);

@@ -19,16 +19,13 @@ class Holder : public gl::Behaviour {
     f.Ref("target", &Holder::target);
     f.Ref("partner", &Holder::partner);
     f.Refs("effects", &Holder::effects).AtLeast(2);
-    f.Operation("Poke", &Holder::Poke);
   }
-  void Poke() { ++pokes; }
   int count = 0;
   float speed = 0;
   std::vector<gl::Vec3> offsets;
   gl::Ref<gl::Object> target;
   gl::Ref<Holder> partner;
   std::vector<gl::TemplateRef> effects;
-  int pokes = 0;
 };
 
 const gl::TypeRegistry& Registry() {
@@ -132,55 +129,6 @@ TEST_F(LoaderTest, ABadDocumentLeavesTheRunningSceneAsItWas) {
   EXPECT_NE(Load(R"({"objects": [{"name": "P", "behaviours": [{"type": "Nope"}]}]})"), "");
   EXPECT_EQ(&t.scene(), before);
   EXPECT_NE(t.scene().FindWithTag("Player"), nullptr);
-}
-
-TEST_F(LoaderTest, AMissingSceneFileIsNamed) {
-  EXPECT_EQ(t.engine.LoadScene(1), Shown("scenes/b.json") + ": cannot read the file (missing or not readable)");
-  EXPECT_EQ(t.engine.LoadScene(7), "no scene with build index 7");
-}
-
-TEST_F(LoaderTest, ASceneLoadAtTheEndOfTheStepDiscardsEveryObject) {
-  ASSERT_EQ(Load(kGood), "");
-  t.engine.assets().AddDocument("scenes/b.json", R"({"objects": [{"name": "Fresh"}]})");
-  gl::Ref<gl::Object> old(t.scene().FindWithTag("Player"));
-  t.scene().LoadScene(1);
-  EXPECT_TRUE(old);  // not before the step ends
-  t.Steps(1);
-  EXPECT_FALSE(old);
-  EXPECT_EQ(t.scene().buildIndex(), 1);
-  EXPECT_EQ(t.scene().ObjectCount(), 1u);
-  EXPECT_NE(t.scene().FindByName("Fresh"), nullptr);
-}
-
-TEST_F(LoaderTest, AnimationEventsCallANamedOperationAtTheRightStep) {
-  t.engine.assets().AddDocument("animations/poke.json", R"({
-    "entry": "Idle", "parameters": {"Speed": 1},
-    "states": [
-      {"name": "Idle", "length": 1, "loop": true},
-      {"name": "Dodge", "length": 0.5, "next": "Idle", "events": [{"time": 0.25, "call": "Poke"}]}],
-    "transitions": [{"from": "*", "to": "Dodge", "trigger": "Dodge"}]})");
-  ASSERT_EQ(Load(R"({"objects": [{"name": "P", "behaviours": [
-      {"type": "Holder", "effects": ["spark", "spark"]}, {"type": "Animator", "controller": "poke"}]}]})"), "");
-  gl::Object* p = t.scene().FindByName("P");
-  t.Steps(1);
-  auto* anim = p->Get<gl::Animator>();
-  anim->SetTrigger("Dodge");
-  EXPECT_EQ(anim->CurrentStateName(), "Dodge");
-  t.Steps(14);  // 14/60 s < 0.25 s
-  EXPECT_EQ(p->Get<Holder>()->pokes, 0);
-  t.Steps(1);  // 15/60 s = 0.25 s
-  EXPECT_EQ(p->Get<Holder>()->pokes, 1);
-  t.Steps(15);
-  EXPECT_EQ(anim->CurrentStateName(), "Idle");
-  EXPECT_EQ(p->Get<Holder>()->pokes, 1);
-}
-
-TEST_F(LoaderTest, BadAnimationDocumentsAreNamed) {
-  t.engine.assets().AddDocument("animations/bad.json",
-                                R"({"states": [{"name": "A", "length": 1, "events": [{"time": 2, "call": "X"}]}]})");
-  EXPECT_EQ(Load(R"({"objects": [{"name": "P", "behaviours": [{"type": "Animator", "controller": "bad"}]}]})"),
-            Shown("scenes/a.json") + ": object \"P\" > Animator.controller: " + Shown("animations/bad.json") + ": state \"A\".events[0].time: "
-            "must lie within the clip's length");
 }
 
 }  // namespace

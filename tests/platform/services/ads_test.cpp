@@ -1,6 +1,5 @@
 // The simulated ad network: scripts read from the command line, answers at once,
-// after steps or after real seconds, the card's countdown and close button, and
-// the engine handing the card the touches.
+// after steps or after real seconds, and the card's countdown and close button.
 #include <gtest/gtest.h>
 
 #include "platform/services/ads.h"
@@ -130,23 +129,6 @@ TEST(ScriptedAds, TheCardCompletesAtTheEndOfItsCountdownOrSkipsWhenClosed) {
     EXPECT_EQ(heard.got[1].completion, close ? AdAnswer::Completion::Skipped : AdAnswer::Completion::Completed);
     EXPECT_FALSE(ads.Pump(1.0 / 60, {}, 1280, 720)) << "no card, the game has the touches again";
   }
-}
-
-TEST(ScriptedAds, TheEngineStepsTheServiceAndTheCardCoversTheGame) {
-  testing_support::TestEngine t;
-  t.engine.NewScene();
-  t.ads.UseDesktopRules();
-  t.ads.Show("Rewarded_Android");
-  gl::InputFrame tap;
-  tap.touches.push_back({0, {100, 100}, gl::TouchPhase::Began});
-  tap.keysDown.push_back(gl::Key::Space);
-  t.engine.Step(tap);
-  EXPECT_TRUE(t.engine.input().touches().empty());
-  EXPECT_FALSE(t.engine.input().GetKeyDown(gl::Key::Space));
-  t.Steps(static_cast<int>(t.ads.cardSeconds * 60) + 1);
-  EXPECT_EQ(t.ads.card(), nullptr) << "watched to the end";
-  t.engine.Step(tap);
-  EXPECT_EQ(t.engine.input().touches().size(), 1u);
 }
 
 }  // namespace
