@@ -1,4 +1,4 @@
-// The game's own scene documents load and run.
+// The shipped scene documents load and run: the run scene for ten seconds, and each character with its own animation.
 #include <gtest/gtest.h>
 
 #include "support/run_fixture.h"
