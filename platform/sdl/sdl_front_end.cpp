@@ -89,120 +89,159 @@ int OpenWindow(const DesktopOptions& desktop, Window& w) {
   return 0;
 }
 
-// The loop: input in, the steps real time owes, one drawing, until the window
-// closes or the time asked for runs out.
-class DesktopLoop {
- public:
-  DesktopLoop(Window& w, Engine& engine, const DesktopOptions& desktop, const std::optional<InputLog>& replay)
-      : w_(w), engine_(engine), desktop_(desktop), replay_(replay), draw_(w.renderer, engine.options().assets),
-        pacer_(w.framePeriod, ClockT::now()) {}
+}  // namespace
 
-  // Returns the exit code.
-  int Run() {
-    const auto started = ClockT::now();
-    last_ = started;
-    for (;;) {
-      PollInput();
-      const auto now = ClockT::now();
-      StepsOwed(now);
-      if (pump_.quit) return 0;
-      const bool timeUp = desktop_.maxSeconds > 0 && std::chrono::duration<double>(now - started).count() >= desktop_.maxSeconds;
-      DrawFrame();
-      if (timeUp && !desktop_.screenshot.empty()) {
-        std::string error;
-        if (!SaveWindow(&error)) {
-          std::cerr << "gravelock: " << error << "\n";
-          return 1;
-        }
-      }
-      SDL_RenderPresent(w_.renderer);
-      if (timeUp) return 0;
-      std::this_thread::sleep_until(pacer_.NextFrame(ClockT::now()));
-    }
-  }
-
- private:
+// The loop's state: input in, the steps real time owes, one drawing a frame.
+// Members go in reverse: the engine lets go of its scene, then the sound, and
+// the window last.
+struct DesktopSession::State {
   using ClockT = FramePacer::Clock;
+
+  State(Services s, const DesktopOptions& d) : services(s), desktop(d) {}
 
   void PollInput() {
     int w = 0, h = 0, ww = 0, wh = 0;
-    SDL_GetRendererOutputSize(w_.renderer, &w, &h);
-    SDL_GetWindowSize(w_.window, &ww, &wh);
-    pump_.Poll(w, h, ww, wh);
-    if (pump_.fullscreenToggle) {
-      pump_.fullscreenToggle = false;
-      w_.fullscreen = !w_.fullscreen;
-      SDL_SetWindowFullscreen(w_.window, w_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_GetRendererOutputSize(window.renderer, &w, &h);
+    SDL_GetWindowSize(window.window, &ww, &wh);
+    pump.Poll(w, h, ww, wh);
+    if (pump.fullscreenToggle) {
+      pump.fullscreenToggle = false;
+      window.fullscreen = !window.fullscreen;
+      SDL_SetWindowFullscreen(window.window, window.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
   }
 
   // As many fixed steps as the real time since the last frame asks for, capped.
   void StepsOwed(ClockT::time_point now) {
-    owed_ += std::chrono::duration<double>(now - last_).count();
-    last_ = now;
+    owed += std::chrono::duration<double>(now - last).count();
+    last = now;
     int steps = 0;
-    while (owed_ >= engine_.clock().step && steps < kMaxStepsPerFrame) {
-      owed_ -= engine_.clock().step;
-      ++step_;
-      InputFrame input = replay_ ? replay_->At(step_) : pump_.Take();
-      if (pump_.quit) input.quit = true;
-      engine_.Step(std::move(input));
+    while (owed >= engine->clock().step && steps < kMaxStepsPerFrame) {
+      owed -= engine->clock().step;
+      ++step;
+      InputFrame input = replay ? replay->At(step) : pump.Take();
+      if (pump.quit) input.quit = true;
+      engine->Step(std::move(input));
       ++steps;
     }
-    if (steps == kMaxStepsPerFrame) owed_ = 0;  // let a stall go
+    if (steps == kMaxStepsPerFrame) owed = 0;  // let a stall go
   }
 
   void DrawFrame() {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(w_.renderer, &w, &h);
+    SDL_GetRendererOutputSize(window.renderer, &w, &h);
     const Letterbox box = Letterbox::Fit(w, h, kGameW, kGameH);
-    draw_.Draw(engine_.scene(), box);
+    draw->Draw(engine->scene(), box);
+    draw->DrawNotice(engine->loadProblem(), box);
     // A shown advert's card lies over the game until it ends.
-    if (const AdCard* card = engine_.services().ads->card()) card_.Draw(*card, box);
+    if (const AdCard* card = engine->services().ads->card()) this->card->Draw(*card, box);
   }
 
   bool SaveWindow(std::string* error) {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(w_.renderer, &w, &h);
-    return SavePng(w_.renderer, w, h, desktop_.screenshot, error);
+    SDL_GetRendererOutputSize(window.renderer, &w, &h);
+    return SavePng(window.renderer, w, h, desktop.screenshot, error);
   }
 
-  Window& w_;
-  Engine& engine_;
-  const DesktopOptions& desktop_;
-  const std::optional<InputLog>& replay_;
-  SceneRenderer draw_;
-  AdvertCardDrawer card_{w_.renderer};
-  EventPump pump_;
-  FramePacer pacer_;
-  ClockT::time_point last_;
-  double owed_ = 0;
-  std::uint64_t step_ = 0;
+  Window window;  // torn down last, after the engine and the sound
+  Services services;
+  DesktopOptions desktop;
+  std::optional<InputLog> replay;
+  std::optional<SdlAudioDevice> audio;
+  std::optional<Engine> engine;
+  std::optional<SceneRenderer> draw;
+  std::optional<AdvertCardDrawer> card;
+  EventPump pump;
+  std::optional<FramePacer> pacer;
+  ClockT::time_point started, last, next;
+  double owed = 0;
+  std::uint64_t step = 0;
+  bool over = false;
+  int exitCode = 0;
 };
 
-}  // namespace
+DesktopSession::DesktopSession(std::unique_ptr<State> state) : state_(std::move(state)) {}
+DesktopSession::~DesktopSession() = default;
+
+Engine& DesktopSession::engine() { return *state_->engine; }
+
+std::unique_ptr<DesktopSession> DesktopSession::Begin(const TypeRegistry& registry, Services services,
+                                                      const EngineOptions& options, const DesktopOptions& desktop,
+                                                      int* exitCode) {
+  auto s = std::make_unique<State>(services, desktop);
+  *exitCode = 0;
+  if (int rc = OpenWindow(desktop, s->window); rc != 0) {
+    *exitCode = rc;
+    return nullptr;
+  }
+  if (!desktop.replay.empty()) {
+    try {
+      s->replay = InputLog::Load(desktop.replay);
+    } catch (const DataError& e) {
+      std::cerr << "gravelock: " << e.what() << "\n";
+      *exitCode = 1;
+      return nullptr;
+    }
+  }
+  s->audio.emplace(options.assets);
+  if (s->audio->open()) s->services.audio = &*s->audio;
+  s->engine.emplace(registry, s->services, options);
+  if (std::string error = s->engine->LoadScene(desktop.firstScene); !error.empty()) {
+    std::cerr << "gravelock: " << error << "\n";
+    *exitCode = 1;
+    return nullptr;
+  }
+  s->draw.emplace(s->window.renderer, options.assets);
+  s->card.emplace(s->window.renderer);
+  s->started = s->last = s->next = State::ClockT::now();
+  s->pacer.emplace(s->window.framePeriod, s->started);
+  return std::unique_ptr<DesktopSession>(new DesktopSession(std::move(s)));
+}
+
+bool DesktopSession::Frame() {
+  State& s = *state_;
+  if (s.over) return false;
+  auto finish = [&](int code) {
+    s.over = true;
+    s.exitCode = code;
+    return false;
+  };
+  s.PollInput();
+  const auto now = State::ClockT::now();
+  s.StepsOwed(now);
+  if (s.pump.quit) return finish(0);
+  const bool timeUp =
+      s.desktop.maxSeconds > 0 && std::chrono::duration<double>(now - s.started).count() >= s.desktop.maxSeconds;
+  s.DrawFrame();
+  if (timeUp && !s.desktop.screenshot.empty()) {
+    std::string error;
+    if (!s.SaveWindow(&error)) {
+      std::cerr << "gravelock: " << error << "\n";
+      return finish(1);
+    }
+  }
+  SDL_RenderPresent(s.window.renderer);
+  if (timeUp) return finish(0);
+  s.next = s.pacer->NextFrame(State::ClockT::now());
+  return true;
+}
+
+DesktopSession::Clock::time_point DesktopSession::NextFrame() const { return state_->next; }
+
+int DesktopSession::End(std::unique_ptr<DesktopSession> session) {
+  if (!session) return 0;
+  const int code = session->state_->exitCode;
+  session.reset();
+  return code;
+}
 
 int RunDesktop(const TypeRegistry& registry, Services services, const EngineOptions& options,
                const DesktopOptions& desktop) {
-  Window window;  // torn down last, after the engine and the sound
-  if (int rc = OpenWindow(desktop, window); rc != 0) return rc;
-  std::optional<InputLog> replay;
-  if (!desktop.replay.empty()) {
-    try {
-      replay = InputLog::Load(desktop.replay);
-    } catch (const DataError& e) {
-      std::cerr << "gravelock: " << e.what() << "\n";
-      return 1;
-    }
-  }
-  SdlAudioDevice audio(options.assets);
-  if (audio.open()) services.audio = &audio;
-  Engine engine(registry, services, options);
-  if (std::string error = engine.LoadScene(desktop.firstScene); !error.empty()) {
-    std::cerr << "gravelock: " << error << "\n";
-    return 1;
-  }
-  return DesktopLoop(window, engine, desktop, replay).Run();
+  int rc = 0;
+  auto session = DesktopSession::Begin(registry, services, options, desktop, &rc);
+  if (!session) return rc;
+  while (session->Frame()) std::this_thread::sleep_until(session->NextFrame());
+  return DesktopSession::End(std::move(session));
 }
 
 std::string Screenshot(Engine& engine, const std::string& file) {
@@ -212,6 +251,7 @@ std::string Screenshot(Engine& engine, const std::string& file) {
   SceneRenderer draw(target.renderer, engine.options().assets);
   const Letterbox box = Letterbox::Fit(kGameW, kGameH, kGameW, kGameH);
   draw.Draw(engine.scene(), box);
+  draw.DrawNotice(engine.loadProblem(), box);
   AdvertCardDrawer cardDrawer(target.renderer);
   if (const AdCard* card = engine.services().ads->card()) cardDrawer.Draw(*card, box);
   SDL_RenderPresent(target.renderer);

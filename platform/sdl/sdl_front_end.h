@@ -6,6 +6,8 @@
 // (frame_pacer.h) rather than spinning.
 #pragma once
 
+#include <chrono>
+#include <memory>
 #include <string>
 
 #include "platform/engine/engine.h"
@@ -21,9 +23,46 @@ struct DesktopOptions {
   std::string screenshot;  // a PNG of the window written just before closing
 };
 
-// Runs the game in a window until it is closed. Returns the process exit code:
-// 1 without a display (after one line suggesting --headless), for a scene or an
-// input log that does not load, or for a window picture that cannot be written.
+// The window's loop in three calls, so that one loop serves every host: the
+// desktop calls Frame() in a while-loop and sleeps until NextFrame(); a host
+// with a main loop of its own (the browser) calls Frame() from its frame
+// callback and ignores NextFrame(). All of the loop's state lives in the
+// session, on the heap, none of it on a caller's stack.
+class DesktopSession {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // Opens the window and the sound and loads the first scene. On failure there
+  // is no session and *exitCode says why (after a line on stderr).
+  static std::unique_ptr<DesktopSession> Begin(const TypeRegistry& registry, Services services,
+                                               const EngineOptions& options, const DesktopOptions& desktop,
+                                               int* exitCode);
+  ~DesktopSession();
+  DesktopSession(const DesktopSession&) = delete;
+  DesktopSession& operator=(const DesktopSession&) = delete;
+
+  // One frame: the window's input, the steps real time owes, a drawing. Never
+  // sleeps. False once the loop is over (the window closed, the time asked for
+  // ran out, a picture that could not be written).
+  bool Frame();
+  // When the next frame is due, by the display's rate.
+  Clock::time_point NextFrame() const;
+  // Ends the loop and tears the window, the sound and the engine down.
+  // Returns the process exit code.
+  static int End(std::unique_ptr<DesktopSession> session);
+
+  Engine& engine();
+
+ private:
+  struct State;
+  explicit DesktopSession(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
+
+// Runs the game in a window until it is closed: Begin, Frame until it says
+// stop, End. Returns the process exit code: 1 without a display (after one
+// line suggesting --headless), for a scene or an input log that does not load,
+// or for a window picture that cannot be written.
 int RunDesktop(const TypeRegistry& registry, Services services, const EngineOptions& options,
                const DesktopOptions& desktop);
 
