@@ -132,7 +132,6 @@ struct DesktopSession::State {
     SDL_GetRendererOutputSize(window.renderer, &w, &h);
     const Letterbox box = Letterbox::Fit(w, h, kGameW, kGameH);
     draw->Draw(engine->scene(), box);
-    draw->DrawNotice(engine->loadProblem(), box);
     // A shown advert's card lies over the game until it ends.
     if (const AdCard* card = engine->services().ads->card()) this->card->Draw(*card, box);
   }
@@ -251,7 +250,6 @@ std::string Screenshot(Engine& engine, const std::string& file) {
   SceneRenderer draw(target.renderer, engine.options().assets);
   const Letterbox box = Letterbox::Fit(kGameW, kGameH, kGameW, kGameH);
   draw.Draw(engine.scene(), box);
-  draw.DrawNotice(engine.loadProblem(), box);
   AdvertCardDrawer cardDrawer(target.renderer);
   if (const AdCard* card = engine.services().ads->card()) cardDrawer.Draw(*card, box);
   SDL_RenderPresent(target.renderer);
