@@ -38,7 +38,9 @@ class Behaviour {
   virtual void OnCreated() {}
   virtual void OnActivated() {}
   virtual void OnStart() {}
-  virtual void OnFrame() {}
+  // A kind without a frame update of its own lands here once, and the scene
+  // then leaves it out of every later frame.
+  virtual void OnFrame() { frameless_ = true; }
   // A trigger contact began: which shape of ours met which of `other`'s.
   virtual void OnContactBegin(const Contact& /*contact*/) {}
   virtual void OnDeactivated() {}
@@ -57,6 +59,7 @@ class Behaviour {
   bool started_ = false;
   bool destroyPending_ = false;
   bool hooked_ = false;  // OnCreated has run
+  bool frameless_ = false;  // has no OnFrame of its own
   Lifetime life_;
 };
 

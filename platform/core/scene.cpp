@@ -1,6 +1,7 @@
 #include "platform/core/scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/core/fields.h"
 #include "platform/core/object_template.h"
@@ -29,10 +30,30 @@ Object& Scene::CreateObject(std::string name, Object* parent) {
   return *o;
 }
 
+std::size_t Scene::NextKindNumber() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
+
+const Scene::Kind& Scene::MakeKind(std::size_t number, void* (*cast)(Behaviour*)) const {
+  if (kinds_.size() <= number) kinds_.resize(number + 1);
+  auto kind = std::make_unique<Kind>();
+  kind->cast = cast;
+  for (Behaviour* b : behaviours_)
+    if (void* as = cast(b)) kind->members.push_back({b, as});
+  kinds_[number] = std::move(kind);
+  return *kinds_[number];
+}
+
 void Scene::Register(Behaviour* b) {
   b->order_ = nextOrder_++;
   if (ctx_.registry) b->type_ = ctx_.registry->Find(typeid(*b));
   behaviours_.push_back(b);
+  unstarted_.push_back(b);
+  framed_.push_back(b);
+  for (auto& kind : kinds_)
+    if (kind)
+      if (void* as = kind->cast(b)) kind->members.push_back({b, as});
   if (batchDepth_ > 0) batched_.push_back(b);
   else Hook(b);
 }
@@ -148,18 +169,28 @@ void Scene::Step() {
   stepping_ = true;
   tasks_.BeginStep();
   time_ += ctx_.clock->frameTime;
-  const std::size_t n = behaviours_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && !b->started_ && b->hooked_ && b->IsActive()) {
+  // Behaviours made during the step are past these counts: they start in the next one.
+  const std::size_t toStart = unstarted_.size(), toFrame = framed_.size();
+  bool started = false;
+  for (std::size_t i = 0; i < toStart; ++i) {
+    Behaviour* b = unstarted_[i];
+    if (!b->started_ && b->hooked_ && b->IsActive()) {
       b->started_ = true;
+      started = true;
       b->OnStart();
     }
   }
-  for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->IsActive()) b->OnFrame();
+  if (started) std::erase_if(unstarted_, [](const Behaviour* b) { return b->started_; });
+  bool frameless = false;
+  for (std::size_t i = 0; i < toFrame; ++i) {
+    Behaviour* b = framed_[i];
+    if (b->started_ && b->IsActive()) {
+      b->OnFrame();
+      frameless = frameless || b->frameless_;
+    }
   }
+  // Behaviours whose kind has no frame update are visited once, then never again.
+  if (frameless) std::erase_if(framed_, [](const Behaviour* b) { return b->frameless_; });
   tasks_.ResumeDue();
   contacts_.Step();
   FlushDestroys();
@@ -218,7 +249,12 @@ void Scene::FlushDestroys() {
       if (!o->gone_) DestroyNow(o);
   }
   // Every pointer is still good here: drop them from the update list, then free.
-  std::erase_if(behaviours_, [](const Behaviour* b) { return b->destroyPending_; });
+  auto gone = [](const Behaviour* b) { return b->destroyPending_; };
+  std::erase_if(behaviours_, gone);
+  std::erase_if(unstarted_, gone);
+  std::erase_if(framed_, gone);
+  for (auto& kind : kinds_)
+    if (kind) std::erase_if(kind->members, [](const Kinded& k) { return k.behaviour->destroyPending_; });
   for (Behaviour* b : freed) b->object_->RemoveBehaviourNow(b);
   std::erase_if(objects_, [](const auto& o) { return o->gone_; });
 }

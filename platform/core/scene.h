@@ -71,20 +71,28 @@ class Scene {
   // --- finding ---
   Object* FindWithTag(std::string_view tag) const;
   Object* FindByName(std::string_view name) const;
+  // The active behaviours of a kind (a class or an interface it derives from),
+  // in creation order, through the scene's index of kinds: a look-up costs the
+  // behaviours of that kind, not every behaviour of the scene.
   template <class T>
   T* FindBehaviour() const {
-    for (auto* b : behaviours_)
-      if (b && b->IsActive())
-        if (auto* t = dynamic_cast<T*>(b)) return t;
+    for (const Kinded& k : OfKind<T>().members)
+      if (k.behaviour->IsActive()) return static_cast<T*>(k.as);
     return nullptr;
   }
   template <class T>
   std::vector<T*> FindBehaviours() const {
     std::vector<T*> out;
-    for (auto* b : behaviours_)
-      if (b && b->IsActive())
-        if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+    ForEachBehaviour<T>([&](T& t) { out.push_back(&t); });
     return out;
+  }
+  // Calls f(T&) on each active behaviour of a kind, in creation order, without
+  // making a list; behaviours of the kind made meanwhile are not visited.
+  template <class T, class F>
+  void ForEachBehaviour(F&& f) const {
+    const std::vector<Kinded>& members = OfKind<T>().members;
+    for (std::size_t i = 0, n = members.size(); i < n; ++i)
+      if (members[i].behaviour->IsActive()) f(*static_cast<T*>(members[i].as));
   }
   const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
   const std::vector<Object*>& roots() const { return roots_; }
@@ -148,8 +156,32 @@ class Scene {
   void FlushDestroys();
   void DestroyNow(Object* object);
   Object* BuildTree(const ObjectTemplate& t, Object* parent, const Vec3* position, const float* rotation);
-  template <class F>
-  void ForEachBehaviour(F&& f);
+
+  // The index of kinds: for each kind looked up, its behaviours in creation
+  // order, each with its pointer as that kind. Kept up to date as behaviours
+  // come and go, so a look-up never scans the scene.
+  struct Kinded {
+    Behaviour* behaviour;
+    void* as;
+  };
+  struct Kind {
+    void* (*cast)(Behaviour*);
+    std::vector<Kinded> members;
+  };
+  // Each kind gets a small number the first time any scene looks it up.
+  static std::size_t NextKindNumber();
+  template <class T>
+  static std::size_t KindNumber() {
+    static const std::size_t number = NextKindNumber();
+    return number;
+  }
+  template <class T>
+  const Kind& OfKind() const {
+    const std::size_t k = KindNumber<T>();
+    if (k < kinds_.size() && kinds_[k]) return *kinds_[k];
+    return MakeKind(k, [](Behaviour* b) -> void* { return dynamic_cast<T*>(b); });
+  }
+  const Kind& MakeKind(std::size_t number, void* (*cast)(Behaviour*)) const;
 
   struct ChannelBase {
     virtual ~ChannelBase() = default;
@@ -166,7 +198,10 @@ class Scene {
   std::uint64_t nextOrder_ = 1;
   std::vector<std::unique_ptr<Object>> objects_;  // creation order
   std::vector<Object*> roots_;
-  std::vector<Behaviour*> behaviours_;  // creation order; nulls are compacted each step
+  std::vector<Behaviour*> behaviours_;  // creation order
+  std::vector<Behaviour*> unstarted_;   // creation order; those that have not run OnStart
+  std::vector<Behaviour*> framed_;      // creation order; less those found to have no OnFrame
+  mutable std::vector<std::unique_ptr<Kind>> kinds_;  // by kind number; null for a kind not looked up here
   std::vector<Behaviour*> batched_;
   int batchDepth_ = 0;
   std::vector<Object*> destroyObjects_;
