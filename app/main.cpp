@@ -62,12 +62,15 @@ usage: gravelock [flags]
   --save PATH           the progress file (else $GRAVELOCK_SAVE, else
                         $XDG_DATA_HOME/gravelock/progress.db or ~/.local/share/gravelock/)
   --assets DIR          the asset folder (default: the one the game was built with)
+  --dev                 development aids: a "+1000 coins" button on the menu
+                        (off by default in every build, so runs play alike)
   --help                print this
 )";
 
 struct Flags {
   bool headless = false;
   bool bot = false;
+  bool dev = false;
   int scene = 0;
   std::uint64_t seed = 1;
   std::optional<std::uint64_t> steps;
@@ -101,12 +104,27 @@ std::string SceneList(const std::vector<std::string>& scenes) {
   return out;
 }
 
+// The one reader of numbers on the command line: decimal digits, and for
+// seconds a fraction after a point. No sign, no spaces, no "0x10", no "1e3",
+// no "nan": what the user wrote is read as written or refused.
+bool StrictNumber(const char* text, bool fraction) {
+  const char* p = text;
+  const char* digits = p;
+  while (*p >= '0' && *p <= '9') ++p;
+  if (p == digits) return false;
+  if (fraction && *p == '.') {
+    const char* after = ++p;
+    while (*p >= '0' && *p <= '9') ++p;
+    if (p == after) return false;
+  }
+  return *p == '\0';
+}
+
 // Digits only, from 0 to `max`: "-5" and "1e3" are refused, not wrapped or cut.
 std::uint64_t Whole(const char* flag, const char* text, std::uint64_t max, const char* unit = "") {
   if (!text) Bad(std::string(flag) + " needs a value");
   const std::string range = "a whole number from 0 to " + std::to_string(max);
-  if (!*text || std::strspn(text, "0123456789") != std::strlen(text))
-    Bad(std::string(flag) + " needs " + range + ", got \"" + text + "\"");
+  if (!StrictNumber(text, false)) Bad(std::string(flag) + " needs " + range + ", got \"" + text + "\"");
   errno = 0;
   unsigned long long v = std::strtoull(text, nullptr, 10);
   if (errno == ERANGE || v > max)
@@ -114,13 +132,13 @@ std::uint64_t Whole(const char* flag, const char* text, std::uint64_t max, const
   return v;
 }
 
-// A finite number of seconds, from 0 or above it, up to `max`: "nan" and "inf" are refused.
+// A number of seconds, from 0 or above it, up to `max`, read as StrictNumber says.
 double Seconds(const char* flag, const char* text, double max, bool zeroAllowed) {
   if (!text) Bad(std::string(flag) + " needs a value");
-  char* end = nullptr;
-  double s = std::strtod(text, &end);
   const char* range = zeroAllowed ? " needs a number of seconds from 0, got \"" : " needs a number of seconds above 0, got \"";
-  if (end == text || *end || !std::isfinite(s) || s < 0 || (!zeroAllowed && s <= 0)) Bad(std::string(flag) + range + text + "\"");
+  if (!StrictNumber(text, true)) Bad(std::string(flag) + range + text + "\"");
+  const double s = std::strtod(text, nullptr);
+  if (!zeroAllowed && s <= 0) Bad(std::string(flag) + range + text + "\"");
   if (s > max) Bad(std::string(flag) + " " + text + " is too long: at most " + std::to_string(static_cast<long long>(max)) + " seconds");
   return s;
 }
@@ -130,20 +148,28 @@ Flags Parse(int argc, char** argv, const std::vector<std::string>& scenes) {
   bool stepsGiven = false, secondsGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
+    // A flag's value is the next word, unless that is the next flag: "--scene --save q.db" lacks a scene.
+    const char* next = i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0 ? argv[i + 1] : nullptr;
     auto value = [&](const char* flag) -> std::string {
       if (!next) Bad(std::string(flag) + " needs a value");
       ++i;
       return next;
+    };
+    // A file or folder: an empty name is no name, not "use the default" or "do nothing".
+    auto path = [&](const char* flag, const char* what = "file") -> std::string {
+      std::string v = value(flag);
+      if (v.empty()) Bad(std::string(flag) + " needs a " + what + " name, got an empty one");
+      return v;
     };
     if (a == "--help" || a == "-h") {
       std::cout << kHelp;
       std::exit(0);
     } else if (a == "--headless") f.headless = true;
     else if (a == "--bot") f.bot = true;
+    else if (a == "--dev") f.dev = true;
     else if (a == "--scene") {
       if (!next) Bad("--scene needs a value");
-      const bool digits = *next && std::strspn(next, "0123456789") == std::strlen(next);
+      const bool digits = StrictNumber(next, false);
       errno = 0;
       unsigned long long n = digits ? std::strtoull(next, nullptr, 10) : 0;
       if (!digits || errno == ERANGE || n >= scenes.size())
@@ -160,19 +186,19 @@ Flags Parse(int argc, char** argv, const std::vector<std::string>& scenes) {
       f.steps = static_cast<std::uint64_t>(std::llround(Seconds("--seconds", next, static_cast<double>(kMaxSeconds), true) * 60));
       secondsGiven = true;
       ++i;
-    } else if (a == "--record") f.record = value("--record");
-    else if (a == "--replay") f.replay = value("--replay");
-    else if (a == "--screenshot") f.screenshot = value("--screenshot");
-    else if (a == "--state") f.state = value("--state");
+    } else if (a == "--record") f.record = path("--record");
+    else if (a == "--replay") f.replay = path("--replay");
+    else if (a == "--screenshot") f.screenshot = path("--screenshot");
+    else if (a == "--state") f.state = path("--state");
     else if (a == "--at") { f.at = Whole("--at", next, gl::kMaxSteps); ++i; }
-    else if (a == "--save") f.save = value("--save");
-    else if (a == "--assets") f.assets = value("--assets");
+    else if (a == "--save") f.save = path("--save");
+    else if (a == "--assets") f.assets = path("--assets", "folder");
     else if (a == "--exit-after") { f.exitAfter = Seconds("--exit-after", next, 1e9, false); ++i; }
     else if (a == "--ads") {
       f.ads = value("--ads");
       gl::ScriptedAds check;
       if (std::string why = check.ReadScript(f.ads); !why.empty()) Bad("--ads: " + why);
-    } else if (a == "--audio-out") f.audioOut = value("--audio-out");
+    } else if (a == "--audio-out") f.audioOut = path("--audio-out");
     else Bad("unknown flag \"" + a + "\"");
   }
   if (stepsGiven && secondsGiven) Bad("--steps and --seconds both say how long to run; give one");
@@ -189,16 +215,19 @@ Flags Parse(int argc, char** argv, const std::vector<std::string>& scenes) {
 // Refuses, before anything runs, a file to write that cannot be written, is not a
 // plain file, or is a file this game did not write.
 void CheckOutputs(const Flags& f) {
-  // Each flag's files start as these do; an existing file that does not is not ours to replace.
-  const std::pair<const std::string*, std::string> outputs[] = {
-      {&f.screenshot, "\x89PNG"}, {&f.state, "{"}, {&f.record, "gravelock-input"}, {&f.audioOut, "RIFF"}};
+  // An existing file is replaced only if it carries the game's mark for its kind.
+  const std::pair<const std::string*, gl::OutputKind> outputs[] = {{&f.screenshot, gl::OutputKind::kPicture},
+                                                                   {&f.state, gl::OutputKind::kStateDump},
+                                                                   {&f.record, gl::OutputKind::kInputLog},
+                                                                   {&f.audioOut, gl::OutputKind::kSound}};
   const std::string* inputs[] = {&f.replay};
-  for (const auto& [out, ours] : outputs)
+  for (const auto& output : outputs)
     for (const std::string* in : inputs)
-      if (!out->empty() && *out == *in) std::exit(Failed(*out + ": is the input log of this run; write somewhere else"));
-  for (const auto& [path, ours] : outputs)
+      if (const std::string& out = *output.first; !out.empty() && out == *in)
+        std::exit(Failed(out + ": is the input log of this run; write somewhere else"));
+  for (const auto& [path, kind] : outputs)
     if (!path->empty())
-      if (std::string why = gl::CheckOutputPath(*path, ours); !why.empty()) std::exit(Failed(why));
+      if (std::string why = gl::CheckOutputPath(*path, kind); !why.empty()) std::exit(Failed(why));
   std::error_code ec;
   if (!std::filesystem::is_directory(f.assets, ec)) std::exit(Failed(f.assets + ": no asset folder there (--assets)"));
 }
@@ -210,16 +239,10 @@ class StderrLog : public gl::DebugLog {
 
 // The run's sounds, synthesised as the window's device does, for --audio-out.
 std::optional<gl::MixRecorder> MakeRecorder(const Flags& flags, std::string* error) {
-  const std::filesystem::path file = std::filesystem::path(flags.assets) / "audio" / "sounds.json";
-  std::ifstream in(file);
-  if (!in) {
-    *error = file.string() + ": cannot read the sounds (--audio-out)";
-    return std::nullopt;
-  }
   try {
-    return gl::MixRecorder(gl::SynthesiseAll(gl::Json::parse(in), file.string()));
-  } catch (const std::exception& e) {
-    *error = file.string() + ": " + e.what();
+    return gl::MixRecorder(gl::SynthesiseFile(std::filesystem::path(flags.assets) / "audio" / "sounds.json"));
+  } catch (const gl::DataError& e) {
+    *error = std::string(e.what()) + " (--audio-out)";
     return std::nullopt;
   }
 }
@@ -263,12 +286,17 @@ int RunHeadless(const Flags& flags, gl::Engine& engine, gl::MixRecorder* recorde
   }
   std::cout << gl::SummaryLine(result, fields) << "\n";
   if (recorder) {
-    if (std::string error = recorder->WriteWav(flags.audioOut); !error.empty()) return Failed(error);
+    if (std::string error = gl::WriteOutputFile(flags.audioOut, gl::OutputKind::kSound, gl::MarkSound(recorder->Wav()));
+        !error.empty())
+      return Failed(error);
     std::cerr << "audio: " << flags.audioOut << " " << recorder->FiguresLine() << "\n";
   }
   if (!result.captured && (!flags.screenshot.empty() || !flags.state.empty()))
     return Failed("step " + std::to_string(runner.captureStep()) + " was never reached; nothing was written");
   if (!shotError.empty()) return Failed(shotError);
+  // Each failure was said as it happened; the run did not do what it was asked.
+  if (int failed = engine.failedLoads(); failed > 0)
+    return Failed(std::to_string(failed) + (failed == 1 ? " scene load" : " scene loads") + " failed during the run (said above)");
   return 0;
 }
 
@@ -278,11 +306,23 @@ int main(int argc, char** argv) {
   const std::vector<std::string> scenes = game::BuildScenes();
   Flags flags = Parse(argc, argv, scenes);
   CheckOutputs(flags);
-  std::filesystem::path savePath = !flags.save.empty()                 ? std::filesystem::path(flags.save)
-                                   : std::getenv("GRAVELOCK_SAVE")     ? std::filesystem::path(std::getenv("GRAVELOCK_SAVE"))
-                                                                       : gl::SqliteStore::DefaultPath();
+  // The save: a named one (--save, then $GRAVELOCK_SAVE) must be in a folder
+  // that exists; only the game's own default folder is made.
+  const char* envSave = std::getenv("GRAVELOCK_SAVE");
+  const bool named = !flags.save.empty() || (envSave && *envSave);
+  const std::filesystem::path savePath = !flags.save.empty() ? std::filesystem::path(flags.save)
+                                         : named             ? std::filesystem::path(envSave)
+                                                             : gl::SqliteStore::DefaultPath();
+  if (named && savePath.has_parent_path()) {
+    std::error_code ec;
+    const char* from = !flags.save.empty() ? "--save" : "GRAVELOCK_SAVE";
+    if (!std::filesystem::is_directory(savePath.parent_path(), ec))
+      return Refused(std::string(from) + " " + savePath.string() + ": there is no folder " + savePath.parent_path().string() +
+                     " to keep it in");
+  }
   gl::SqliteStoreOptions storeOptions;
   storeOptions.path = savePath;
+  storeOptions.defaultPath = !named;
   gl::SqliteStore store(storeOptions);
 
   gl::TypeRegistry registry;
@@ -293,6 +333,7 @@ int main(int argc, char** argv) {
   services.store = &store;
   services.log = &log;
   services.url = &noUrls;
+  services.developmentAids = flags.dev;
   // The simulated advert network: everything loads, and a shown advert is our card, unless --ads says otherwise.
   gl::ScriptedAds ads;
   ads.UseDesktopRules();

@@ -25,6 +25,7 @@
 #include "game/ui/fade_in.h"
 #include "game/ui/item_shop.h"
 #include "game/ui/owned_item.h"
+#include "game/ui/save_notice.h"
 #include "game/ui/menu_manager.h"
 #include "game/ui/ui_manager.h"
 #include "game/world/block.h"
@@ -60,6 +61,7 @@ void RegisterBehaviours(gl::TypeRegistry& r) {
   r.Register<ItemShop>("ItemShop");
   r.Register<OwnedItem>("OwnedItem");
   r.Register<FadeIn>("FadeIn");
+  r.Register<SaveNotice>("SaveNotice");
   r.Register<AdsInitializer>("AdsInitializer");
   r.Register<RewardedAds>("RewardedAds");
   r.Register<Sounds>("Sounds");

@@ -65,6 +65,10 @@ def raster(text, scale):
 
 
 def main(argv):
+    if len(argv) < 2 or argv[0] in ("-h", "--help"):
+        sys.stderr.write("usage: tools/contact_sheet.py OUT.png ROW [ROW ...]\n"
+                         "  ROW is [@#rrggbb:][!]PATTERN[,PATTERN...], PATTERN a glob under assets/art without .svg\n")
+        raise SystemExit(0 if argv[:1] in (["-h"], ["--help"]) else 2)
     out, rows = argv[0], argv[1:]
     pad = 8
     laid = []

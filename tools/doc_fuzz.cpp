@@ -1,9 +1,13 @@
 // A seeded mutator of the shipped documents, and the judge of what the game
-// does with each: every mutated scene, template or animation stands in for its
-// file over the real asset folder; a document that loads is played headless by
-// the bot for a few hundred steps. A case either is refused with a message that
-// names its file and a field or key, or runs; a crash or a hang is a fault, and
-// its input is kept so it can be replayed.
+// does with each: every mutated document (scenes, templates, animations, the
+// item table, the contact layers, the sound list) stands in for its file over
+// the real asset folder; a document that loads is played headless by the bot
+// for a few hundred steps, and a sound list is synthesised as --audio-out and
+// the window do. Some cases change the file itself instead of its text: a link
+// that loops or leads nowhere, a folder, a file no one may read, /dev/zero, a
+// pipe, in a copy of the asset folder made of links. A case either is refused
+// with a message that names its file and a field or key, or runs; a crash or a
+// hang is a fault, and its input is kept so it can be replayed.
 //
 //   doc_fuzz [--seed N] [--count N] [--steps N] [--jobs N] [--timeout S] [--keep DIR] [--assets DIR]
 //   doc_fuzz --case I [--seed N]            one case of a seed, in this process
@@ -12,9 +16,17 @@
 // Easy to break: each case runs in a child of its own, so a crash is counted
 // and the run goes on; the child must never write to the shared output, only to
 // its pipe and its own log, or a crash mid-line garbles the figures.
+// GCC 12 warns at -O2 of overlapping copies inside std::string's operator+
+// that cannot happen (its bug 105651, mended in GCC 13); before any include,
+// so that the library code the warning points into is covered too.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +49,8 @@
 #include "game/bot/bot.h"
 #include "game/registry.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/mix_recorder.h"
+#include "platform/audio/synth.h"
 #include "platform/engine/engine.h"
 #include "platform/store/progress_store.h"
 
@@ -109,25 +123,33 @@ struct Document {
   Json tree;  // parsed once; each case mutates a copy
 };
 
+constexpr const char* kSoundList = "audio/sounds.json";
+
 std::vector<Document> ShippedDocuments(const std::string& assets) {
-  std::vector<Document> docs;
-  for (const char* folder : {"scenes", "templates", "animations"}) {
+  std::vector<std::string> rels = {"contact_layers.json", kSoundList};
+  for (const char* folder : {"scenes", "templates", "animations", "tables"}) {
     std::error_code ec;
-    for (auto it = fs::directory_iterator(fs::path(assets) / folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-      if (it->path().extension() != ".json") continue;
-      std::ifstream in(it->path(), std::ios::binary);
-      std::ostringstream ss;
-      ss << in.rdbuf();
-      Document d{std::string(folder) + "/" + it->path().filename().string(), ss.str(), 1, Json()};
-      try {
-        d.tree = Json::parse(d.text);
-      } catch (const Json::exception& e) {
-        std::cerr << "doc_fuzz: " << it->path().string() << " does not parse, left out: " << e.what() << "\n";
-        continue;
-      }
-      d.weight = d.rel == "scenes/run.json" ? 12 : d.rel == "scenes/menu.json" ? 3 : 1;
-      docs.push_back(std::move(d));
+    for (auto it = fs::recursive_directory_iterator(fs::path(assets) / folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+      if (it->path().extension() == ".json") rels.push_back(fs::relative(it->path(), assets).generic_string());
+  }
+  std::vector<Document> docs;
+  for (const std::string& rel : rels) {
+    const fs::path file = fs::path(assets) / rel;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) continue;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    Document d{rel, ss.str(), 1, Json()};
+    try {
+      d.tree = Json::parse(d.text);
+    } catch (const Json::exception& e) {
+      std::cerr << "doc_fuzz: " << file.string() << " does not parse, left out: " << e.what() << "\n";
+      continue;
     }
+    // Where most fields are: the run scene, the sound list, the menu and the item table.
+    d.weight = d.rel == "scenes/run.json" ? 12 : d.rel == kSoundList ? 8 : d.rel == "scenes/menu.json" ? 3 : d.rel.rfind("tables/", 0) == 0 ? 3 : 1;
+    docs.push_back(std::move(d));
   }
   std::sort(docs.begin(), docs.end(), [](const Document& a, const Document& b) { return a.rel < b.rel; });
   return docs;
@@ -294,8 +316,12 @@ std::string MutateText(std::string& text, Rng& rng) {
   }
 }
 
+// What a case may put at a document's path instead of the document.
+const std::vector<std::string> kFileKinds = {"link loop", "dangling link", "folder", "mode 000", "/dev/zero", "pipe"};
+
 struct Mutant {
   std::string rel, text, what;
+  std::string fileKind;  // one of kFileKinds, or "" when the text is what changed
 };
 
 Mutant MakeCase(const Options& o, const std::vector<Document>& docs, int index) {
@@ -309,7 +335,13 @@ Mutant MakeCase(const Options& o, const std::vector<Document>& docs, int index) 
       d = &c;
       break;
     }
-  Mutant m{d->rel, d->text, ""};
+  Mutant m{d->rel, d->text, "", ""};
+  // One case in six changes the file, not its text.
+  if (Below(rng, 6) == 0) {
+    m.fileKind = Pick(rng, kFileKinds);
+    m.what = "file: " + m.fileKind;
+    return m;
+  }
   // Names with stray bytes go into the tree; the dump marks them rather than refusing.
   // Compact: indenting a tree nested thousands deep would write gigabytes of spaces.
   auto dump = [](const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); };
@@ -341,25 +373,75 @@ struct Result {
   std::string message;
 };
 
-Result Play(const Options& o, const Mutant& m, std::uint64_t seed) {
+// A copy of the asset folder in `at` made of links to the real one, but for
+// the path of `rel`, where the case's odd file goes. Folders on the way are
+// real folders, so the odd file replaces nothing of the real folder.
+void OddAssetFolder(const fs::path& real, const fs::path& at, const std::string& rel, const std::string& kind) {
+  fs::path from = real, to = at;
+  fs::create_directories(to);
+  const fs::path relPath(rel);
+  for (auto part = relPath.begin(); part != relPath.end(); ++part) {
+    for (const auto& entry : fs::directory_iterator(from))
+      if (entry.path().filename() != *part) fs::create_symlink(entry.path(), to / entry.path().filename());
+    from /= *part;
+    to /= *part;
+    if (std::next(part) != relPath.end()) fs::create_directory(to);
+  }
+  if (kind == "link loop") fs::create_symlink(to, to);
+  else if (kind == "dangling link") fs::create_symlink(at / "nowhere.json", to);
+  else if (kind == "folder") fs::create_directory(to);
+  else if (kind == "/dev/zero") fs::create_symlink("/dev/zero", to);
+  else if (kind == "pipe") ::mkfifo(to.c_str(), 0600);
+  else {  // mode 000: a copy no one but root may read
+    fs::copy_file(from, to);
+    fs::permissions(to, fs::perms::none);
+  }
+}
+
+Result Play(const Options& o, const Mutant& m, std::uint64_t seed, const fs::path& work) {
   gl::TypeRegistry registry;
   game::RegisterBehaviours(registry);
   gl::MemoryStore store;
   gl::MemoryLog log;
   gl::RecordingUrlOpener urls;
-  gl::RecordingAudioDevice audio;
+  gl::RecordingAudioDevice silent;
   gl::Services services;
   services.store = &store;
   services.log = &log;
   services.url = &urls;
-  services.audio = &audio;
+  services.audio = &silent;
   gl::EngineOptions eo;
   eo.assets = o.assets;
   eo.buildScenes = game::BuildScenes();
   eo.seed = seed;
-  gl::Engine engine(registry, services, eo);
-  engine.assets().AddDocument(m.rel, m.text);
   Result r;
+  // Messages name the real folder, as the game run on that folder would.
+  auto refused = [&](std::string message) {
+    const std::string odd = (work / "assets").string(), real = fs::path(o.assets).string();
+    if (!m.fileKind.empty() && message.rfind(odd, 0) == 0) message = real + message.substr(odd.size());
+    r.outcome = Outcome::Rejected;
+    r.message = message;
+    return r;
+  };
+  if (!m.fileKind.empty()) {
+    std::error_code ec;
+    fs::remove_all(work / "assets", ec);
+    OddAssetFolder(o.assets, work / "assets", m.rel, m.fileKind);
+    eo.assets = work / "assets";
+  }
+  // The sound list is synthesised as the window and --audio-out do, before the scene loads.
+  std::optional<gl::MixRecorder> mix;
+  if (m.rel == kSoundList) {
+    try {
+      const fs::path list = eo.assets / kSoundList;
+      mix.emplace(m.fileKind.empty() ? gl::SynthesiseText(m.text, list.string()) : gl::SynthesiseFile(list));
+    } catch (const gl::DataError& e) {
+      return refused(e.what());
+    }
+    services.audio = &*mix;
+  }
+  gl::Engine engine(registry, services, eo);
+  if (m.fileKind.empty()) engine.assets().AddDocument(m.rel, m.text);
   // Most cases load the scene the document belongs to; some go through the
   // menu and press Play, the way a player meets a broken run scene.
   const bool menuDoc = m.rel == "scenes/menu.json";
@@ -370,13 +452,12 @@ Result Play(const Options& o, const Mutant& m, std::uint64_t seed) {
     engine.Step();
     if (engine.scene().buildIndex() != 1) error = log.lines.empty() ? "(the run scene did not load, and nothing said why)" : log.lines.back();
   }
-  if (!error.empty()) {
-    r.outcome = Outcome::Rejected;
-    r.message = error;
-    return r;
-  }
+  if (!error.empty()) return refused(error);
   game::Bot bot(seed);
-  for (int s = 0; s < o.steps; ++s) engine.Step(bot.Next(engine, static_cast<std::uint64_t>(s)));
+  for (int s = 0; s < o.steps; ++s) {
+    engine.Step(bot.Next(engine, static_cast<std::uint64_t>(s)));
+    if (mix) mix->Advance(engine.clock().step);
+  }
   return r;
 }
 
@@ -444,7 +525,11 @@ std::string Summary(const std::string& log) {
 
 int RunOne(const Options& o, const Mutant& m, std::uint64_t seed) {
   std::cout << "doc_fuzz: " << m.rel << " (" << m.what << "), " << m.text.size() << " bytes\n" << std::flush;
-  Result r = Play(o, m, seed);
+  char workName[] = "/tmp/doc_fuzz-one-XXXXXX";
+  if (!::mkdtemp(workName)) Usage("cannot make a scratch folder in /tmp");
+  Result r = Play(o, m, seed, workName);
+  std::error_code ec;
+  fs::remove_all(workName, ec);
   if (r.outcome == Outcome::Rejected) {
     bool named = NamesFileAndField(r.message, o.assets);
     std::cout << (named ? "rejected: " : "rejected, without naming file and field: ") << r.message << "\n";
@@ -465,7 +550,7 @@ int main(int argc, char** argv) {
     if (!in) Usage("cannot read \"" + o.replay + "\"");
     std::ostringstream ss;
     ss << in.rdbuf();
-    return RunOne(o, Mutant{o.doc, ss.str(), "replayed " + o.replay}, o.seed);
+    return RunOne(o, Mutant{o.doc, ss.str(), "replayed " + o.replay, ""}, o.seed);
   }
   const std::vector<Document> docs = ShippedDocuments(o.assets);
   if (docs.empty()) Usage("no documents under \"" + o.assets + "\"");
@@ -475,7 +560,7 @@ int main(int argc, char** argv) {
     if (d.rel.rfind("scenes/", 0) != 0) continue;
     Options quick = o;
     quick.steps = 0;
-    Result r = Play(quick, Mutant{d.rel, d.text, "none"}, o.seed);
+    Result r = Play(quick, Mutant{d.rel, d.text, "none", ""}, o.seed, fs::temp_directory_path());
     if (r.outcome == Outcome::Rejected) {
       std::cerr << "doc_fuzz: the shipped " << d.rel << " does not load, so no case can tell anything: " << r.message << "\n";
       return 1;
@@ -492,6 +577,14 @@ int main(int argc, char** argv) {
 
   const auto began = std::chrono::steady_clock::now();
   int tried = 0, rejected = 0, badlyNamed = 0, ran = 0, crashed = 0, hung = 0;
+  // The same figures for the cases that changed the file, and for those of the sound list.
+  struct Tally {
+    int tried = 0, rejected = 0, ran = 0, crashed = 0, hung = 0;
+  } files, sounds;
+  auto tally = [&](const Mutant& m, int Tally::*figure) {
+    for (Tally* t : {m.fileKind.empty() ? nullptr : &files, m.rel == kSoundList ? &sounds : nullptr})
+      if (t) ++(t->*figure), ++t->tried;
+  };
   std::vector<std::string> badExamples, faults;
   std::map<pid_t, Running> running;
   int next = 0;
@@ -499,7 +592,9 @@ int main(int argc, char** argv) {
     std::ifstream in(c.log, std::ios::binary);
     std::ostringstream ss;
     ss << in.rdbuf();
-    std::string line = std::to_string(c.index) + " " + c.mutant.rel + " (" + c.mutant.what + "): " + kind + ": " + Summary(ss.str());
+    std::string line = std::to_string(c.index) + " " + c.mutant.rel + " (" + c.mutant.what + "): " + kind + ": " + Summary(ss.str()) +
+                       "\n    again: doc_fuzz --case " + std::to_string(c.index) + " --seed " + std::to_string(o.seed) +
+                       " --steps " + std::to_string(o.steps);
     if (!o.keep.empty()) {
       std::string stem = kind + "-s" + std::to_string(o.seed) + "-c" + std::to_string(c.index) + "-" + Flat(c.mutant.rel);
       std::string kept = KeepFile(o.keep, stem, c.mutant.text);
@@ -530,7 +625,7 @@ int main(int argc, char** argv) {
           ::dup2(err, 1);
           ::close(err);
         }
-        Result r = Play(o, c.mutant, o.seed + static_cast<std::uint64_t>(c.index));
+        Result r = Play(o, c.mutant, o.seed + static_cast<std::uint64_t>(c.index), scratch / ("work" + std::to_string(c.index)));
         std::string out = r.outcome == Outcome::Rejected ? "R" + r.message.substr(0, 4000) : "K";
         ssize_t wrote = ::write(fds[1], out.data(), out.size());
         (void)wrote;
@@ -560,8 +655,10 @@ int main(int argc, char** argv) {
       if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !out.empty() && !reported) {
         if (out[0] == 'K') {
           ++ran;
+          tally(c.mutant, &Tally::ran);
         } else {
           ++rejected;
+          tally(c.mutant, &Tally::rejected);
           std::string message = out.substr(1);
           if (!NamesFileAndField(message, o.assets)) {
             ++badlyNamed;
@@ -570,9 +667,11 @@ int main(int argc, char** argv) {
         }
       } else {
         ++crashed;
+        tally(c.mutant, &Tally::crashed);
         finish(c, "crash");
       }
       fs::remove(c.log, ec);
+      fs::remove_all(scratch / ("work" + std::to_string(c.index)), ec);
       continue;
     }
     // The watchdog: a case past its time is a hang.
@@ -583,8 +682,10 @@ int main(int argc, char** argv) {
         ::waitpid(it->first, &status, 0);
         ::close(it->second.pipe);
         ++hung;
+        tally(it->second.mutant, &Tally::hung);
         finish(it->second, "hang");
         fs::remove(it->second.log, ec);
+        fs::remove_all(scratch / ("work" + std::to_string(it->second.index)), ec);
         it = running.erase(it);
       } else {
         ++it;
@@ -599,5 +700,7 @@ int main(int argc, char** argv) {
   std::printf("seed=%llu count=%d steps=%d jobs=%d tried=%d rejected=%d (without file and field: %d) ran=%d crashed=%d hung=%d seconds=%.1f\n",
               static_cast<unsigned long long>(o.seed), o.count, o.steps, o.jobs, tried, rejected, badlyNamed, ran, crashed, hung,
               seconds);
+  for (const auto& [name, t] : {std::pair{"file cases", files}, std::pair{"sound list cases", sounds}})
+    std::printf("  of them, %s: tried=%d rejected=%d ran=%d crashed=%d hung=%d\n", name, t.tried, t.rejected, t.ran, t.crashed, t.hung);
   return crashed || hung || badlyNamed ? 1 : 0;
 }

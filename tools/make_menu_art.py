@@ -116,11 +116,20 @@ def entry():
                         f'<rect x="8" y="8" width="60" height="56" rx="10" fill="#000000" opacity="0.25"/>')
 
 
-def buy_button():
+def buy_button(fill="#3f7a3a"):
     # Drawn at the size it is shown (120 x 66): a thumb's height, as every button.
-    return svg(120, 66, f'<rect x="3" y="3" width="114" height="60" rx="14" fill="#3f7a3a" stroke="{INK}" stroke-width="4"/>'
+    return svg(120, 66, f'<rect x="3" y="3" width="114" height="60" rx="14" fill="{fill}" stroke="{INK}" stroke-width="4"/>'
                         f'<rect x="9" y="7" width="102" height="16" rx="8" fill="#ffffff" opacity="0.15"/>'
                         f'<rect x="3" y="43" width="114" height="19" rx="9" fill="#000000" opacity="0.2"/>')
+
+
+def owned_badge():
+    # Where an owned item's buy button was: a flat dark plate with a tick, no
+    # bevel, so it reads as a state and not as something to press.
+    return svg(120, 66, f'<rect x="3" y="3" width="114" height="60" rx="14" fill="#2a2233" stroke="#8f86a0" stroke-width="3" '
+                        f'stroke-dasharray="8 5"/>'
+                        f'<path d="M14,34 L22,42 L36,24" fill="none" stroke="#7dff9a" stroke-width="6" stroke-linecap="round" '
+                        f'stroke-linejoin="round"/>')
 
 
 def page_button(left):
@@ -346,6 +355,8 @@ def main():
     write("menu/slot_selected", slot_selected())
     write("menu/shop_entry", entry())
     write("menu/buy", buy_button())
+    write("menu/buy_poor", buy_button("#5b5560"))
+    write("menu/owned", owned_badge())
     write("menu/page_left", page_button(True))
     write("menu/page_right", page_button(False))
     write("menu/backdrop", backdrop())

@@ -1,6 +1,7 @@
 #include "game/ads/ads_initializer.h"
 
 #include "platform/core/scene.h"
+#include "platform/services/services.h"
 
 namespace game {
 

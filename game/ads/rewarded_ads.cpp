@@ -3,6 +3,7 @@
 #include "game/player/player_manager.h"
 #include "game/ui/ui_manager.h"
 #include "platform/core/scene.h"
+#include "platform/services/services.h"
 
 namespace game {
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
+#include "platform/services/services.h"
 
 namespace game {
 

@@ -1,60 +1,84 @@
 #include "game/bosses/boss_frame.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/bosses/boss_manager.h"
 #include "game/player/player_manager.h"
-#include "platform/camera/camera.h"
 #include "platform/core/scene.h"
 
 namespace game {
 
-namespace {
-// The rules of every boss fight.
-constexpr float kSlowMotion = 0.45f;    // the game's time scale while a boss dies
-constexpr double kDeathTime = 1.5;      // seconds of scaled time before the fight is handed back
-constexpr int kDrops = 5;
-constexpr float kDropSpread = 3;        // drops land within this of the boss's x
-constexpr float kDeadRemovalOffset = 8; // a dead boss this far past the left edge is gone
-}  // namespace
+void Wait::Describe(gl::RecordFields<Wait>& f) {
+  f.Value("min", &Wait::min).Required();
+  f.Value("max", &Wait::max).Required();
+}
+
+void Count::Describe(gl::RecordFields<Count>& f) {
+  f.Value("min", &Count::min).Required();
+  f.Value("max", &Count::max).Required();
+}
+
+void BossRules::Describe(gl::RecordFields<BossRules>& f) {
+  f.Value("approachEase", &BossRules::approachEase).Required();
+  f.Value("settledWithin", &BossRules::settledWithin).Required();
+  f.Value("offScreenSlowdown", &BossRules::offScreenSlowdown).Required();
+  f.Value("slowMotion", &BossRules::slowMotion).Required();
+  f.Value("slowMotionTime", &BossRules::slowMotionTime).Required();
+  f.Value("drops", &BossRules::drops).Required();
+  f.Value("dropSpread", &BossRules::dropSpread).Required();
+  f.Value("removedPastLeftEdge", &BossRules::removedPastLeftEdge).Required();
+  f.Value("fadeTime", &BossRules::fadeTime).Required();
+}
 
 void BossFrame::Enter(BossManager& director) {
   bossManager_ = &director;
   player_ = director.player.get();
   healthSlider_ = director.healthSlider.get();
-  cam_ = gl::Camera::Main(scene());
+  cam_ = director.cam.get();
+  rules_ = director.rules;
   health_ = maxHealth.value;
 }
 
-bool BossFrame::playerAlive() const { return player_ && player_->health() >= 1; }
+bool BossFrame::playerAlive() const { return player_->health() >= 1; }
 
-float BossFrame::ViewportX(gl::Vec3 world) const { return cam_ ? cam_->WorldToViewport(world).x : 0.5f; }
+float BossFrame::ViewportX(gl::Vec3 world) const { return cam_->WorldToViewport(world).x; }
 
 void BossFrame::OnStart() {
   // 1. Its own animation, from the state every boss enters in.
-  anim_ = object().Get<gl::Animator>();
-  if (anim_) anim_->Play("RunBackwards_Spider");
+  anim->Play("RunBackwards_Spider");
+  // A boss copied outside a fight (a picture of it) stops here.
+  if (!entered()) return;
   // 2. The health bar: full, hidden until the boss is in position.
-  if (healthSlider_) {
-    healthSlider_->object().SetActive(false);
-    healthSlider_->maxValue = static_cast<float>(health_);
-    healthSlider_->value = static_cast<float>(health_);
-  }
+  healthSlider_->object().SetActive(false);
+  healthSlider_->maxValue = static_cast<float>(health_);
+  healthSlider_->value = static_cast<float>(health_);
 }
 
 void BossFrame::OnFrame() {
-  if (!player_) return;  // made without a director: a picture, not a fight
+  if (!entered()) return;
   const float dt = scene().FrameTime();
   // 1. The speed: a dead boss stops; all bosses hold still while the player is
   //    dead, so a continued run finds its boss where it was.
   if (health_ < 1 || !playerAlive()) currentSpeed_ = 0;
   else SpeedRules(dt);
-  // 2. The health bar, then the move along its own x axis.
-  if (healthSlider_ && bossManager_ && bossManager_->currentBoss() == &object())
-    healthSlider_->value = static_cast<float>(health_);
+  // 2. The health bar, while this is the fight's boss, then the move along its own x axis.
+  if (bossManager_->currentBoss() == &object()) healthSlider_->value = static_cast<float>(health_);
   object().Translate({currentSpeed_ * dt, 0, 0});
   // 3. A dead boss whose fight is over goes once well behind.
   gl::Vec3 at = object().Position();
-  at.x += kDeadRemovalOffset;
+  at.x += rules_.removedPastLeftEdge;
   if (health_ < 1 && !dying_ && ViewportX(at) <= 0) scene().Destroy(object());
+}
+
+void BossFrame::Approach(gl::Vec3 probe, float dt) {
+  const float S = player_->totalSpeed();
+  if (ViewportX(probe) >= 1) {
+    currentSpeed_ = S / rules_.offScreenSlowdown;
+    return;
+  }
+  currentSpeed_ += (S - currentSpeed_) * std::clamp(rules_.approachEase * dt, 0.0f, 1.0f);
+  if (std::fabs(currentSpeed_ - S) < rules_.settledWithin) InPosition();
 }
 
 bool BossFrame::TakesBullets() const { return inPos_ && health_ > 0 && !Shielded(); }
@@ -72,20 +96,21 @@ void BossFrame::RemoveHealth() {
 }
 
 void BossFrame::Death() {
-  // 1. The bar goes; the fall; the drops.
-  if (healthSlider_ && bossManager_ && bossManager_->currentBoss() == &object()) healthSlider_->object().SetActive(false);
-  if (anim_) anim_->SetTrigger("Death");
-  if (bossManager_) bossManager_->BossDied(object());
+  // 1. The bar goes; the fall; what it sent out goes with it; the drops.
+  if (bossManager_->currentBoss() == &object()) healthSlider_->object().SetActive(false);
+  anim->SetTrigger("Death");
+  bossManager_->BossDied(object());
+  Fell.Raise();
   DropItem();
   // 2. Slow motion for the whole game until the fight is handed back.
-  scene().SetTimeScale(kSlowMotion);
+  scene().SetTimeScale(rules_.slowMotion);
   dying_ = true;
   StartTask(deathCoro());
 }
 
 gl::TimedTask BossFrame::deathCoro() {
   // 1. Let the death be seen, in slow motion.
-  co_await gl::Wait(kDeathTime);
+  co_await gl::Wait(rules_.slowMotionTime);
   // 2. Normal time again; the fight is over.
   EndSlowMotion();
 }
@@ -94,7 +119,7 @@ void BossFrame::EndSlowMotion() {
   if (!dying_) return;
   dying_ = false;
   scene().SetTimeScale(1);
-  if (bossManager_) bossManager_->EndBoss(object());
+  bossManager_->EndBoss(object());
 }
 
 void BossFrame::OnDestroyed() {
@@ -108,24 +133,20 @@ void BossFrame::OnDestroyed() {
 void BossFrame::DropItem() {
   // Five money drops at once, each with its own pick-up sound.
   const gl::Vec3 at = object().Position();
-  for (int i = 0; i < kDrops; ++i) {
+  for (int i = 0; i < rules_.drops; ++i) {
     const int r = scene().random().Range(1, 100);
     const std::size_t which = r < 34 ? 0 : r < 67 ? 1 : 2;
-    const float x = at.x + scene().random().Range(-kDropSpread, kDropSpread);
+    const float x = at.x + scene().random().Range(-rules_.dropSpread, rules_.dropSpread);
     scene().Instantiate(*dropsPrefabs[which], {x, dropY, at.z}, 0);
-    const auto& sounds = player_->pickMoneySources;
-    if (!sounds.empty()) {
-      const auto& s = sounds[static_cast<std::size_t>(scene().random().Range(0, static_cast<int>(sounds.size())))];
-      if (s) s->Play();
-    }
+    player_->PlayPickSound(true);
   }
 }
 
 void BossFrame::InPosition() {
   // The fight proper: the bar shows, the warning goes, the loop begins.
   inPos_ = true;
-  if (healthSlider_) healthSlider_->object().SetActive(true);
-  if (bossManager_) bossManager_->StopWarningMSg();
+  healthSlider_->object().SetActive(true);
+  bossManager_->StopWarningMSg();
   StartLooping();
 }
 

@@ -11,8 +11,11 @@
 
 #include <vector>
 
+#include "game/bosses/boss_frame.h"
+#include "platform/camera/camera.h"
 #include "platform/core/fields.h"
 #include "platform/core/math.h"
+#include "platform/core/template_of.h"
 #include "platform/ui/ui.h"
 
 namespace game {
@@ -35,7 +38,7 @@ class BossManager : public gl::Behaviour {
   // One kind of boss: its template, and where it appears: x is the offset
   // ahead of the player, y its height; z is not used.
   struct Boss {
-    gl::TemplateRef boss;
+    gl::TemplateOf<BossFrame> boss;
     gl::Vec3 spawnOffset;
     static void Describe(gl::RecordFields<Boss>& f);
   };
@@ -62,14 +65,20 @@ class BossManager : public gl::Behaviour {
   int nextRound() const { return round_; }
   float currentDistance() const { return currentDistance_; }
   int bossesBeaten() const { return bossesBeaten_; }
+  // Bosses of one entry of the list beaten in this run.
+  int bossesBeaten(std::size_t kind) const { return kind < beatenByKind_.size() ? beatenByKind_[kind] : 0; }
 
   // --- tuning and wiring, set by the run scene ---
   gl::Ref<PlayerManager> player;
   gl::Ref<EnemySpawner> enemySpawner;
   gl::Ref<gl::Object> warningMsg;
+  gl::Ref<gl::AudioSource> warningSound;
   gl::Ref<UIManager> UImanager;
   // The boss's health bar on the run screen; handed to each boss it makes.
   gl::Ref<gl::UiSlider> healthSlider;
+  gl::Ref<gl::Camera> cam;  // the bosses' eye on the screen's edges
+  BossRules rules;          // what every boss of the run shares
+  int metresPerBoss = 0;    // a boss every this many metres
   int round = 1;  // the start value: the first boss comes at round x 250 m
   std::vector<Boss> bosses;
 
@@ -81,7 +90,9 @@ class BossManager : public gl::Behaviour {
   int round_ = 1;
   gl::Ref<gl::Object> currentBoss_;
   bool currentBossDead_ = false;
+  int currentKind_ = -1;  // the list entry the fight's boss came from
   int bossesBeaten_ = 0;
+  std::vector<int> beatenByKind_;
 };
 
 }  // namespace game

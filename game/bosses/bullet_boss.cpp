@@ -1,31 +1,41 @@
 #include "game/bosses/bullet_boss.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "game/bosses/boss_frame.h"
 #include "game/bosses/spider_manager.h"
 #include "game/player/player_manager.h"
 #include "platform/anim/animation.h"
+#include "platform/contacts/trigger_shape.h"
 #include "platform/core/scene.h"
+#include "platform/core/sprite_renderer.h"
 
 namespace game {
 
 namespace {
-// The rules of boss projectiles, not tuning.
-constexpr double kLifetime = 10;        // seconds of scaled time from the initialisation
-constexpr double kWebHold = 5;          // seconds a web holds the player
-constexpr float kFireballRight = 14;    // a fireball sent right flies at this, whatever the template says
-constexpr float kFireballLeft = -1;     // one sent left drifts: the running player meets it
+// The projectile kinds by their names in documents.
 constexpr std::pair<const char*, BulletBossType> kTypes[] = {
     {"Web", BulletBossType::Web}, {"Fireball", BulletBossType::Fireball}, {"NyaFire", BulletBossType::NyaFire}};
+
+void SetAlpha(gl::Object& o, std::uint8_t a) {
+  if (auto* picture = o.Get<gl::SpriteRenderer>()) picture->tint.a = a;
+  for (gl::Object* c : o.children()) SetAlpha(*c, a);
+}
 }  // namespace
 
 void BulletBoss::Describe(gl::Fields<BulletBoss>& f) {
   f.Value("bulletSpeed", &BulletBoss::bulletSpeed);
+  f.Value("lifetime", &BulletBoss::lifeSpan).Required();
+  f.Value("holdTime", &BulletBoss::holdTime);
+  f.Value("rightSpeed", &BulletBoss::rightSpeed);
+  f.Value("leftSpeed", &BulletBoss::leftSpeed);
   f.State("init", &BulletBoss::init_);
   f.State("hit", &BulletBoss::hit_);
   f.State("holding", &BulletBoss::holding_);
   f.State("type", &BulletBoss::type_);
   f.State("dir", &BulletBoss::dir_);
+  f.State("fadeLeft", &BulletBoss::fadeLeft_);
 }
 
 void BulletBoss::InitializeBullet(float dir, SpiderManager* spiderr, BulletBossType typee) {
@@ -57,30 +67,48 @@ void BulletBoss::InitializeBulletNya(float dir, BulletBossType typee) {
 
 float BulletBoss::FlightSpeed() const {
   if (!init_ || hit_) return 0;
-  if (type_ == BulletBossType::Fireball) return dir_ == 1 ? kFireballRight : kFireballLeft;
+  if (type_ == BulletBossType::Fireball) return dir_ == 1 ? rightSpeed : leftSpeed;
   return bulletSpeed;
 }
 
 void BulletBoss::OnFrame() {
   // Along its own right axis: a turned launch marker turns the path.
   if (init_ && !hit_) object().Translate({FlightSpeed() * scene().FrameTime(), 0, 0});
+  // Fading: its pictures thin out, then it is gone.
+  if (fadeLeft_ <= 0) return;
+  fadeLeft_ -= scene().FrameTime();
+  const float shown = std::clamp(fadeLeft_ / fadeTime_, 0.0f, 1.0f);
+  SetAlpha(object(), static_cast<std::uint8_t>(255 * shown));
+  if (fadeLeft_ <= 0) scene().Destroy(object());
+}
+
+void BulletBoss::FadesWith(BossFrame& boss) {
+  boss.Fell.Subscribe(*this, [this, &boss] {
+    // A web that already holds the player lets go in its own time.
+    if (!hit_) Fade(boss.rules().fadeTime);
+  });
+}
+
+void BulletBoss::Fade(float seconds) {
+  if (fadeLeft_ > 0) return;
+  fadeTime_ = std::max(seconds, 1e-3f);
+  fadeLeft_ = fadeTime_;
 }
 
 void BulletBoss::OnContactBegin(const gl::Contact& contact) {
   // Only the player is in the mask; a dead one is passed by.
   auto* player = contact.other.Get<PlayerManager>();
-  if (!player || player->health() < 1) return;
-  // 1. Struck already, dodged or untouchable: it flies on.
-  if (hit_ || player->isDodgingAnim() || player->invulnerability() > 0) return;
-  // 2. The first-hit protection takes this one; it flies on.
-  if (player->SpendFirstHitProtection()) return;
-  // 3. It strikes.
+  if (!player || hit_ || fading()) return;
+  // 1. The player's damage rule judges it: dodged, untouchable or taken by the
+  //    first-hit protection, it flies on.
+  const HitKind kind = type_ == BulletBossType::Web ? HitKind::Web : HitKind::BossShot;
+  if (player->TakeHit({kind, object().name(), dir_}) != HitOutcome::Struck) return;
+  // 2. It strikes: a web holds, fire is spent.
   hit_ = true;
   if (type_ == BulletBossType::Web) {
     Hit(*player);
     return;
   }
-  player->RemoveHealth(dir_);
   scene().Destroy(object());
 }
 
@@ -98,7 +126,7 @@ void BulletBoss::Hit(PlayerManager& player) {
 
 gl::TimedTask BulletBoss::WebWaitCoro() {
   // 1. The hold lasts its time.
-  co_await gl::Wait(kWebHold);
+  co_await gl::Wait(holdTime);
   // 2. The player is let go, and the web goes.
   Release();
   scene().Destroy(object());
@@ -112,7 +140,7 @@ void BulletBoss::Release() {
 }
 
 gl::TimedTask BulletBoss::DestroyMe() {
-  co_await gl::Wait(kLifetime);
+  co_await gl::Wait(lifeSpan);
   scene().Destroy(object());
 }
 
@@ -129,7 +157,7 @@ namespace gl {
 MemberSetter<game::BulletBossType> Codec<game::BulletBossType>::Parse(const Json& j, FieldContext&) {
   if (!j.is_string()) codec_detail::Fail("expected Web, Fireball or NyaFire, got " + codec_detail::TypeName(j));
   for (auto& [name, kind] : game::kTypes)
-    if (j.get<std::string>() == name) return [kind](game::BulletBossType& m, Object* const*) { m = kind; };
+    if (j.get<std::string>() == name) return [kind = kind](game::BulletBossType& m, Object* const*) { m = kind; };
   codec_detail::Fail("no projectile type \"" + j.get<std::string>() + "\"; expected Web, Fireball or NyaFire");
 }
 

@@ -4,6 +4,9 @@
 // player on contact (a web holds it for 5 s, the others cost a health point)
 // and is gone at the latest 10 s after its initialisation.
 //
+// When the boss that sent it dies, a projectile still in flight fades out and
+// can no longer strike.
+//
 // Easy to break: a web's hold is one WebHold on the player and must be matched
 // by exactly one WebRelease, whether the hold runs out, the lifetime removes
 // the web first, or the web goes with its scene; and the web clears the
@@ -16,6 +19,7 @@
 
 namespace game {
 
+class BossFrame;
 class PlayerManager;
 class SpiderManager;
 
@@ -37,10 +41,13 @@ class BulletBoss : public gl::Behaviour {
   void InitializeBulletNya(float dir, BulletBossType typee);
   // A web strikes: the player stands for the hold.
   void Hit(PlayerManager& player);
+  // Its sender: should it fall, this fades out harmless if still in flight.
+  void FadesWith(BossFrame& boss);
 
   bool init() const { return init_; }
   bool hit() const { return hit_; }
   bool holding() const { return holding_; }
+  bool fading() const { return fadeLeft_ > 0; }
   BulletBossType type() const { return type_; }
   int dir() const { return dir_; }
   // The signed speed along its own x axis, as it flies now.
@@ -48,17 +55,24 @@ class BulletBoss : public gl::Behaviour {
 
   // --- tuning, set by the template ---
   float bulletSpeed = 0;  // a positive magnitude; the web and the fire sign it
+  float lifeSpan = 0;     // seconds from its initialisation until it goes, whatever it does
+  float holdTime = 0;     // a web's hold, in seconds
+  float rightSpeed = 0;   // a fireball sent right flies at this
+  float leftSpeed = 0;    // one sent left drifts at this (signed): the running player meets it
 
  private:
   gl::TimedTask WebWaitCoro();
   gl::TimedTask DestroyMe();
   void Release();
+  void Fade(float seconds);
 
   bool init_ = false;
   bool hit_ = false;
   bool holding_ = false;  // a web's hold is in force
   BulletBossType type_ = BulletBossType::Web;
   int dir_ = 1;
+  float fadeLeft_ = 0;  // seconds of its fade still to come
+  float fadeTime_ = 0;
   gl::Ref<SpiderManager> spider_;
   gl::Ref<PlayerManager> player_;  // who it struck or was aimed at; weak across waits
 };

@@ -1,31 +1,15 @@
 #include "game/bosses/hunter_manager.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "game/bosses/bullet_boss.h"
 #include "game/player/player_manager.h"
 #include "platform/core/scene.h"
 
 namespace game {
 
-namespace {
-// The Hunter's rules.
-constexpr float kEdgeProbe = 0.15f;   // how far ahead of its centre the screen edge is tested
-constexpr float kEaseRate = 7;        // per second, the approach's share of the speed gap
-constexpr float kSettled = 0.5f;      // speeds this close: in position
-constexpr float kRushFactor = 2.5f;   // the rush adds this many times the player's speed
-constexpr float kRushBeyond = 6;      // the rush ends when a point this far behind it is off screen
-constexpr double kWindUp = 1;
-constexpr double kOutOfView = 2;      // seconds it waits beyond the edge after turning
-constexpr double kBeforeSpecial = 1;
-constexpr float kFlySpeedNormal = 1;
-constexpr float kFlySpeedWindUp = 2;
-}  // namespace
-
 void HunterManager::Describe(gl::Fields<HunterManager>& f) {
   DescribeFrame(f);
   f.Ref("specialSource", &HunterManager::specialSource).Required();
+  f.Ref("fireballSource", &HunterManager::fireballSource).Required();
   f.Value("fireballPrefab", &HunterManager::fireballPrefab).Required();
   f.Ref("fireballTransform", &HunterManager::fireballTransform).Required();
   f.Value("bloodPrefab", &HunterManager::bloodPrefab).Required();
@@ -33,6 +17,19 @@ void HunterManager::Describe(gl::Fields<HunterManager>& f) {
   f.Ref("body", &HunterManager::body).Required();
   f.Ref("hitArea", &HunterManager::hitArea).Required();
   f.Value("currentDir", &HunterManager::startDir);
+  f.Value("shotsPerLoop", &HunterManager::shotsPerLoop).Required();
+  f.Value("shotWait", &HunterManager::shotWait).Required();
+  f.Value("beforeSpecial", &HunterManager::beforeSpecial).Required();
+  f.Value("windUp", &HunterManager::windUp).Required();
+  f.Value("flySpeed", &HunterManager::flySpeed).Required();
+  f.Value("windUpFlySpeed", &HunterManager::windUpFlySpeed).Required();
+  f.Value("rushFactor", &HunterManager::rushFactor).Required();
+  f.Value("rushBeyond", &HunterManager::rushBeyond).Required();
+  f.Value("outOfView", &HunterManager::outOfView).Required();
+  f.Value("returnFactor", &HunterManager::returnFactor).Required();
+  f.Value("edgeProbe", &HunterManager::edgeProbe).Required();
+  f.Value("keepBehind", &HunterManager::keepBehind).Required();
+  f.Operation("Shoot", &HunterManager::Shoot);
   f.State("dir", &HunterManager::currentDir_);
   f.State("isSpecial", &HunterManager::isSpecial_);
   f.State("fullSpecial", &HunterManager::fullSpecial_);
@@ -44,7 +41,7 @@ void HunterManager::Describe(gl::Fields<HunterManager>& f) {
 void HunterManager::OnStart() {
   BossFrame::OnStart();
   currentDir_ = startDir == 1 ? 1 : -1;
-  if (anim()) anim()->SetFloat("FlySpeed", kFlySpeedNormal);
+  anim->SetFloat("FlySpeed", flySpeed);
 }
 
 void HunterManager::SpeedRules(float dt) {
@@ -53,25 +50,20 @@ void HunterManager::SpeedRules(float dt) {
   float& v = speed();
   // 1. The approach: slow off screen so the player catches up, then eased to its pace.
   if (!inPos()) {
-    if (ViewportX({at.x - kEdgeProbe, at.y, at.z}) < 1) {
-      v += (S - v) * std::clamp(kEaseRate * dt, 0.0f, 1.0f);
-      if (std::fabs(v - S) < kSettled) InPosition();
-    } else {
-      v = S / 3;
-    }
+    Approach({at.x - edgeProbe, at.y, at.z}, dt);
     return;
   }
   // 2. The rush, until a point well behind it has left the far edge.
   if (isSpecial_) {
     if (currentDir_ == 1) {
-      v = S + S * kRushFactor;
-      if (ViewportX({at.x - kRushBeyond, at.y, at.z}) > 1) {
+      v = S + S * rushFactor;
+      if (ViewportX({at.x - rushBeyond, at.y, at.z}) > 1) {
         ChangeDir();
         isSpecial_ = false;
       }
     } else {
-      v = S + S * -kRushFactor;
-      if (ViewportX({at.x + kRushBeyond, at.y, at.z}) < 0) {
+      v = S + S * -rushFactor;
+      if (ViewportX({at.x + rushBeyond, at.y, at.z}) < 0) {
         ChangeDir();
         isSpecial_ = false;
       }
@@ -79,10 +71,12 @@ void HunterManager::SpeedRules(float dt) {
     return;
   }
   // 3. Flying back in from the side it turned on, else the player's pace.
+  //    From behind it stops short of the player: the front of its hit area
+  //    keeps clear of it, or it would strike and shoot from on top of it.
   if (backToScreen_) {
-    v = S + 2 * S * static_cast<float>(currentDir_);
-    const bool back = currentDir_ == 1 ? ViewportX({at.x + kEdgeProbe, at.y, at.z}) > 0
-                                       : ViewportX({at.x - kEdgeProbe, at.y, at.z}) < 1;
+    v = S + returnFactor * S * static_cast<float>(currentDir_);
+    const bool back = currentDir_ == 1 ? ViewportX({at.x + edgeProbe, at.y, at.z}) > 0 || HitAreaFront() >= player().object().Position().x - keepBehind
+                                       : ViewportX({at.x - edgeProbe, at.y, at.z}) < 1;
     if (back) {
       fullSpecial_ = false;
       backToScreen_ = false;
@@ -94,24 +88,35 @@ void HunterManager::SpeedRules(float dt) {
 }
 
 gl::TimedTask HunterManager::loopingCoro() {
-  // 1. Two to four fireballs, one to three seconds apart.
-  const int n = scene().random().Range(2, 5);
+  // 1. Two to four fireballs, one to three seconds apart, each aimed first.
+  const int n = scene().random().Range(shotsPerLoop.min, shotsPerLoop.max + 1);
   for (int i = 0; i < n; ++i) {
-    co_await gl::Wait(scene().random().Range(1.0f, 3.0f));
-    if (health() > 0) Shoot();
+    co_await gl::Wait(scene().random().Range(shotWait.min, shotWait.max));
+    if (health() > 0) Aim();
   }
   // 2. A breath, then the special; the loop starts again when it is back on screen.
-  co_await gl::Wait(kBeforeSpecial);
+  co_await gl::Wait(beforeSpecial);
   LoopDone();
   Special();
 }
 
+void HunterManager::Aim() { anim->SetTrigger("Attack"); }
+
 void HunterManager::Shoot() {
+  // The clip may run out after the killing hit.
+  if (health() <= 0) return;
   gl::Object& at = *fireballTransform;
-  gl::Object* made = scene().Instantiate(*fireballPrefab, at.Position(), at.Rotation());
+  BulletBoss& fireball = gl::Make(scene(), fireballPrefab, at.Position(), at.Rotation());
   shots_ += 1;
-  if (auto* fireball = made ? made->Get<BulletBoss>() : nullptr)
-    fireball->InitializeBulletHunter(currentDir_, BulletBossType::Fireball, player());
+  fireball.InitializeBulletHunter(currentDir_, BulletBossType::Fireball, player());
+  fireballSource->Play();
+  fireball.FadesWith(*this);
+}
+
+float HunterManager::HitAreaFront() const {
+  // The edge of its hit area on the side it faces.
+  const float centre = object().WorldMatrix().Apply(hitArea->offset).x;
+  return centre + static_cast<float>(currentDir_) * hitArea->size.x / 2;
 }
 
 void HunterManager::Special() {
@@ -120,10 +125,10 @@ void HunterManager::Special() {
 
 gl::TimedTask HunterManager::specialCoro() {
   // 1. The wind-up: wings beat twice as fast; it can still be hurt.
-  if (anim()) anim()->SetFloat("FlySpeed", kFlySpeedWindUp);
-  co_await gl::Wait(kWindUp);
+  anim->SetFloat("FlySpeed", windUpFlySpeed);
+  co_await gl::Wait(windUp);
   // 2. The rush; a Hunter killed meanwhile sets its flags but stays where it fell, silent.
-  if (anim()) anim()->SetFloat("FlySpeed", kFlySpeedNormal);
+  anim->SetFloat("FlySpeed", flySpeed);
   isSpecial_ = true;
   fullSpecial_ = true;
   if (health() > 0) specialSource->Play();
@@ -142,7 +147,7 @@ void HunterManager::ChangeDir() {
 }
 
 gl::TimedTask HunterManager::GoBackToScreen() {
-  co_await gl::Wait(kOutOfView);
+  co_await gl::Wait(outOfView);
   backToScreen_ = true;
 }
 
@@ -155,16 +160,11 @@ void HunterManager::OnContactBegin(const gl::Contact& contact) {
   // Its mask holds the bullets and the player; bullets see to themselves.
   auto* p = contact.other.Get<PlayerManager>();
   if (!p) return;
-  // 1. Once a cycle; a dodge or an invulnerability passes through.
-  if (hit_ || p->isDodgingAnim() || p->invulnerability() > 0) return;
-  // 2. The first-hit protection takes the blow; the cycle's touch is still to come.
-  if (p->firstHitProtection()) {
-    if (health() > 0) p->SpendFirstHitProtection();
-    return;
-  }
-  // 3. The touch.
-  hit_ = true;
-  if (health() > 0 && p->health() > 0) p->RemoveHealth(currentDir_);
+  // Once a cycle, and only while it lives. The player's damage rule judges the
+  // touch: a dodge or invulnerability passes through, and a blow the first-hit
+  // protection took leaves the cycle's touch still to come.
+  if (hit_ || health() <= 0) return;
+  if (p->TakeHit({HitKind::Touch, object().name(), currentDir_}) == HitOutcome::Struck) hit_ = true;
 }
 
 }  // namespace game

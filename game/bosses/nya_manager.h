@@ -8,11 +8,13 @@
 // stays where bullets reach her.
 //
 // Easy to break: the burn starts once per Nya and is never stopped by
-// distance; a dead player pauses it (a continue brings it back), only her own
-// death ends it. A dead Nya throws nothing and starts no special.
+// distance; it ends with her death or the player's, and a continue does not
+// bring it back. A dead Nya throws nothing and starts no special.
 #pragma once
 
 #include "game/bosses/boss_frame.h"
+#include "game/bosses/bullet_boss.h"
+#include "platform/core/template_of.h"
 
 namespace game {
 
@@ -32,10 +34,17 @@ class NyaManager : public BossFrame {
   int throws() const { return throws_; }
 
   // --- tuning and wiring, set by the template ---
-  gl::TemplateRef bulletPrefab;
+  gl::TemplateOf<BulletBoss> bulletPrefab;
   gl::Ref<gl::Object> bulletTransform;
   // Her drift stops when a point this far behind her reaches the left edge.
-  float leftEdgeMargin = 1.5f;
+  float leftEdgeMargin = 0;
+  float entry = 0;          // seconds from her creation until she is in position
+  int weakenedAt = 0;       // at this health or less she turns to her special
+  Wait throwWait;           // seconds before each throw
+  float beforeSpecial = 0;  // seconds from the last loop test to the special
+  float specialPace = 0;    // of the player's speed, in her special: the player closes in
+  float burnReach = 0;      // the burn starts within this of the player
+  float burnEvery = 0;      // seconds between two points of the burn
 
  protected:
   void SpeedRules(float dt) override;

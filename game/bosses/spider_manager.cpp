@@ -1,33 +1,12 @@
 #include "game/bosses/spider_manager.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "game/bosses/bullet_boss.h"
 #include "game/player/player_manager.h"
 #include "platform/core/scene.h"
 
 namespace game {
-
-namespace {
-// The Spider's rules.
-constexpr float kEdgeProbe = 1.5f;      // she settles with a point this far right of her on screen
-constexpr float kEaseRate = 7;          // per second, the approach's share of the speed gap
-constexpr float kSettled = 0.5f;
-constexpr int kAttacks = 3;             // attacks before each special
-constexpr float kMinAttackWait = 2;
-constexpr float kMaxAttackWait = 4;
-constexpr double kBeforeSpecial = 0.5;
-constexpr int kClimb = 25;              // units a second, up and down
-constexpr double kClimbTime = 1;
-constexpr double kHanging = 10;
-constexpr int kMinRain = 4;             // the rain's items: 4 to 11
-constexpr int kMaxRain = 12;
-constexpr int kRainSeconds = 10;        // the items come 10 div r whole seconds apart
-constexpr float kOwnSpiderAhead = 4;    // her own small spider starts this far right of her
-constexpr float kRainDistance = 15;     // the rain's items start this far from the player
-constexpr float kRainWebHeight = -2.288f;
-}  // namespace
 
 void SpiderManager::Describe(gl::Fields<SpiderManager>& f) {
   DescribeFrame(f);
@@ -36,7 +15,20 @@ void SpiderManager::Describe(gl::Fields<SpiderManager>& f) {
   f.Value("miniSpiderSpawnPos", &SpiderManager::miniSpiderSpawnPos).Required();
   f.Value("miniSpiderPrefabLeft", &SpiderManager::miniSpiderPrefabLeft).Required();
   f.Value("miniSpiderPrefabRight", &SpiderManager::miniSpiderPrefabRight).Required();
-  f.Value("groundHeight", &SpiderManager::groundHeight);
+  f.Value("groundHeight", &SpiderManager::groundHeight).Required();
+  f.Ref("thread", &SpiderManager::thread).Required();
+  f.Value("edgeProbe", &SpiderManager::edgeProbe).Required();
+  f.Value("attacksPerLoop", &SpiderManager::attacksPerLoop).Required();
+  f.Value("attackWait", &SpiderManager::attackWait).Required();
+  f.Value("beforeSpecial", &SpiderManager::beforeSpecial).Required();
+  f.Value("climbSpeed", &SpiderManager::climbSpeed).Required();
+  f.Value("climbTime", &SpiderManager::climbTime).Required();
+  f.Value("hangTime", &SpiderManager::hangTime).Required();
+  f.Value("rainCount", &SpiderManager::rainCount).Required();
+  f.Value("rainSeconds", &SpiderManager::rainSeconds).Required();
+  f.Value("ownSpiderAhead", &SpiderManager::ownSpiderAhead).Required();
+  f.Value("rainDistance", &SpiderManager::rainDistance).Required();
+  f.Value("rainWebHeight", &SpiderManager::rainWebHeight).Required();
   f.Operation("ShootWeb", &SpiderManager::ShootWeb);
   f.Operation("ActualShootWeb", &SpiderManager::ActualShootWeb);
   f.State("lastWeb", &SpiderManager::lastWeb_);
@@ -52,22 +44,20 @@ void SpiderManager::SpeedRules(float dt) {
   float& v = speed();
   // 1. In position: she stands and idles when the player stands, and runs on with it.
   if (inPos()) {
-    if (v > 0 && S <= 0) {
-      if (anim()) anim()->SetTrigger("Idle");
-    } else if (v <= 0 && S > 0) {
-      if (anim()) anim()->SetTrigger("Run");
-    }
+    if (v > 0 && S <= 0) anim->SetTrigger("Idle");
+    else if (v <= 0 && S > 0) anim->SetTrigger("Run");
     v = S;
     return;
   }
   // 2. The approach: slow off screen, then eased to the player's pace.
   const gl::Vec3 at = object().Position();
-  if (ViewportX({at.x + kEdgeProbe, at.y, at.z}) >= 1) {
-    v = S / 3;
-    return;
-  }
-  v += (S - v) * std::clamp(kEaseRate * dt, 0.0f, 1.0f);
-  if (std::fabs(v - S) < kSettled) InPosition();
+  Approach({at.x + edgeProbe, at.y, at.z}, dt);
+}
+
+void SpiderManager::OnStart() {
+  BossFrame::OnStart();
+  // Her thread goes with her.
+  Fell.Subscribe(*this, [this] { thread->SetActive(false); });
 }
 
 void SpiderManager::OnFrame() {
@@ -82,21 +72,19 @@ void SpiderManager::OnFrame() {
 
 gl::TimedTask SpiderManager::loopingCoro() {
   // 1. Three attacks; a small spider whenever a web already holds the player.
-  for (int i = 0; i < kAttacks; ++i) {
-    co_await gl::Wait(scene().random().Range(kMinAttackWait, kMaxAttackWait));
+  for (int i = 0; i < attacksPerLoop; ++i) {
+    co_await gl::Wait(scene().random().Range(attackWait.min, attackWait.max));
     if (health() <= 0) continue;
     if (scene().random().Range(0, 2) == 1 || WebHolds()) ShootSmallSpider();
     else ShootWeb();
   }
   // 2. A breath, then the special; the rain starts the loop again.
-  co_await gl::Wait(kBeforeSpecial);
+  co_await gl::Wait(beforeSpecial);
   LoopDone();
   Special();
 }
 
-void SpiderManager::ShootWeb() {
-  if (anim()) anim()->SetTrigger("Attack");
-}
+void SpiderManager::ShootWeb() { anim->SetTrigger("Attack"); }
 
 void SpiderManager::ActualShootWeb() {
   // The clip may run out after her death, or after a web of the rain caught the player.
@@ -105,14 +93,15 @@ void SpiderManager::ActualShootWeb() {
 }
 
 void SpiderManager::SendWeb(gl::Vec3 at) {
-  gl::Object* made = scene().Instantiate(*webPrefab, at, webTransform->Rotation());
+  BulletBoss& web = gl::Make(scene(), webPrefab, at, webTransform->Rotation());
   webs_ += 1;
-  if (auto* web = made ? made->Get<BulletBoss>() : nullptr) web->InitializeBullet(-1, this, BulletBossType::Web);
+  web.InitializeBullet(-1, this, BulletBossType::Web);
+  web.FadesWith(*this);
 }
 
 void SpiderManager::ShootSmallSpider() {
   const gl::Vec3 at = object().Position();
-  scene().Instantiate(*miniSpiderPrefabLeft, {at.x + kOwnSpiderAhead, miniSpiderSpawnPos.y, miniSpiderSpawnPos.z}, 0);
+  scene().Instantiate(*miniSpiderPrefabLeft, {at.x + ownSpiderAhead, miniSpiderSpawnPos.y, miniSpiderSpawnPos.z}, 0);
   smallSpiders_ += 1;
 }
 
@@ -123,16 +112,16 @@ void SpiderManager::Special() {
 gl::TimedTask SpiderManager::specialCoro() {
   specials_ += 1;
   // 1. The climb, out of view; a change, so that overlapping specials add up.
-  goUpDown_ += kClimb;
-  co_await gl::Wait(kClimbTime);
+  goUpDown_ += climbSpeed;
+  co_await gl::Wait(climbTime);
   // 2. Hanging above: the rain.
-  goUpDown_ -= kClimb;
+  goUpDown_ -= climbSpeed;
   StartTask(SpawnSmallSpidersCoro());
-  co_await gl::Wait(kHanging);
+  co_await gl::Wait(hangTime);
   // 3. The descent, down to the ground at most.
-  goUpDown_ -= kClimb;
-  co_await gl::Wait(kClimbTime);
-  goUpDown_ += kClimb;
+  goUpDown_ -= climbSpeed;
+  co_await gl::Wait(climbTime);
+  goUpDown_ += climbSpeed;
   // 4. The last special to end puts her back on the ground, within reach.
   specials_ -= 1;
   if (specials_ == 0) {
@@ -144,8 +133,8 @@ gl::TimedTask SpiderManager::specialCoro() {
 
 gl::TimedTask SpiderManager::SpawnSmallSpidersCoro() {
   // 1. How many items, and how far apart in whole seconds.
-  const int r = scene().random().Range(kMinRain, kMaxRain);
-  const int q = kRainSeconds / r;
+  const int r = scene().random().Range(rainCount.min, rainCount.max + 1);
+  const int q = rainSeconds / r;
   // 2. The items; a 0 s wait is still the next frame. The rain ends with her.
   for (int i = 0; i < r; ++i) {
     if (q > 0) co_await gl::Wait(q);
@@ -162,16 +151,16 @@ gl::TimedTask SpiderManager::SpawnSmallSpidersCoro() {
 void SpiderManager::WebRand() {
   if (!playerAlive()) return;
   const gl::Vec3 p = player().object().Position();
-  SendWeb({p.x + kRainDistance, kRainWebHeight, webTransform->Position().z});
+  SendWeb({p.x + rainDistance, rainWebHeight, webTransform->Position().z});
 }
 
 void SpiderManager::SmallSpiderRand() {
   if (!playerAlive()) return;
   const float px = player().object().Position().x;
   if (scene().random().Range(0, 2) == 1)
-    scene().Instantiate(*miniSpiderPrefabRight, {px - kRainDistance, miniSpiderSpawnPos.y, miniSpiderSpawnPos.z}, 0);
+    scene().Instantiate(*miniSpiderPrefabRight, {px - rainDistance, miniSpiderSpawnPos.y, miniSpiderSpawnPos.z}, 0);
   else
-    scene().Instantiate(*miniSpiderPrefabLeft, {px + kRainDistance, miniSpiderSpawnPos.y, miniSpiderSpawnPos.z}, 0);
+    scene().Instantiate(*miniSpiderPrefabLeft, {px + rainDistance, miniSpiderSpawnPos.y, miniSpiderSpawnPos.z}, 0);
   smallSpiders_ += 1;
 }
 

@@ -13,13 +13,16 @@
 #pragma once
 
 #include "game/bosses/boss_frame.h"
+#include "game/bosses/bullet_boss.h"
 #include "platform/core/math.h"
+#include "platform/core/template_of.h"
 
 namespace game {
 
 class SpiderManager : public BossFrame {
  public:
   static void Describe(gl::Fields<SpiderManager>& f);
+  void OnStart() override;
   void OnFrame() override;
 
   // Begins a web attack: the "Attack" animation releases the web.
@@ -45,12 +48,25 @@ class SpiderManager : public BossFrame {
   int rainItems() const { return rainItems_; }
 
   // --- tuning and wiring, set by the template ---
-  gl::TemplateRef webPrefab;
+  gl::TemplateOf<BulletBoss> webPrefab;
   gl::Ref<gl::Object> webTransform;
   gl::Vec3 miniSpiderSpawnPos;  // y and z of every small spider; x is not used
   gl::TemplateRef miniSpiderPrefabLeft;
   gl::TemplateRef miniSpiderPrefabRight;
-  float groundHeight = -1.446f;  // her height on the floor; the director makes her there
+  float groundHeight = 0;      // her height on the floor; the director makes her there
+  gl::Ref<gl::Object> thread;  // what she hangs from: it goes when she dies
+  float edgeProbe = 0;         // she settles with a point this far right of her on screen
+  int attacksPerLoop = 0;      // attacks before each special
+  Wait attackWait;             // seconds before each of them
+  float beforeSpecial = 0;
+  int climbSpeed = 0;          // units a second, up and down
+  float climbTime = 0;
+  float hangTime = 0;          // seconds she hangs above, out of view
+  Count rainCount;             // items of the rain
+  int rainSeconds = 0;         // they come rainSeconds div r whole seconds apart
+  float ownSpiderAhead = 0;    // her own small spider starts this far right of her
+  float rainDistance = 0;      // the rain's items start this far from the player
+  float rainWebHeight = 0;     // the height the rain's webs fly at
 
  protected:
   void SpeedRules(float dt) override;

@@ -6,9 +6,6 @@
 #include "game/bosses/boss_frame.h"
 #include "game/bosses/boss_manager.h"
 #include "game/bosses/bullet_boss.h"
-#include "game/bosses/hunter_manager.h"
-#include "game/bosses/nya_manager.h"
-#include "game/bosses/spider_manager.h"
 #include "game/enemies/bullet.h"
 #include "game/enemies/distance_enemy.h"
 #include "game/enemies/melee_enemy.h"
@@ -85,8 +82,8 @@ gl::InputFrame Bot::Next(gl::Engine& engine, std::uint64_t step) {
 gl::InputFrame Bot::RunScene(gl::Engine& engine, std::uint64_t step) {
   gl::Scene& s = engine.scene();
   stepNow_ = step;
-  gl::Object* p = s.FindWithTag("Player");
-  auto* player = p ? p->Get<PlayerManager>() : nullptr;
+  auto* player = s.FindBehaviour<PlayerManager>();
+  gl::Object* p = player ? &player->object() : nullptr;
   // A new run's player starts at no health until its set-up; only a death after
   // being alive counts.
   if (p != runner_.get()) {
@@ -111,16 +108,18 @@ gl::InputFrame Bot::RunScene(gl::Engine& engine, std::uint64_t step) {
     if (&director->object() != director_.get()) {
       director_ = &director->object();
       beatenSeen_ = 0;
+      beatenKindSeen_.clear();
     }
     if (director->bossesBeaten() > beatenSeen_) {
       bosses_ += director->bossesBeaten() - beatenSeen_;
       beatenSeen_ = director->bossesBeaten();
-      // Which kind fell: the fight is still its own until the slow motion ends.
-      if (gl::Object* boss = director->currentBoss()) {
-        if (boss->Get<HunterManager>()) ++beatenByKind_[0];
-        else if (boss->Get<NyaManager>()) ++beatenByKind_[1];
-        else if (boss->Get<SpiderManager>()) ++beatenByKind_[2];
+      // Which kinds fell, by their place in the director's list.
+      beatenByKind_.resize(std::max(beatenByKind_.size(), director->bosses.size()), 0);
+      for (std::size_t k = 0; k < director->bosses.size(); ++k) {
+        beatenByKind_[k] += director->bossesBeaten(k) - (k < beatenKindSeen_.size() ? beatenKindSeen_[k] : 0);
       }
+      beatenKindSeen_.resize(director->bosses.size());
+      for (std::size_t k = 0; k < director->bosses.size(); ++k) beatenKindSeen_[k] = director->bossesBeaten(k);
     }
   }
   if (dead) {
@@ -132,19 +131,57 @@ gl::InputFrame Bot::RunScene(gl::Engine& engine, std::uint64_t step) {
       }
     return PressButtons(engine, step);
   }
-  if (step < nextLook_ || !player) return {};
+  if (!player) return {};
   const float w = static_cast<float>(s.input().screenWidth), h = static_cast<float>(s.input().screenHeight);
-  // 1. A bullet about to strike: dodge it, as an attentive person mostly does.
+  // 1. A bullet about to strike: dodge it, as an attentive person mostly does,
+  //    also in the moment after a tap elsewhere.
   if (gl::InputFrame f = DodgeBullets(s, *player, w, h); !f.empty()) return f;
+  if (step < nextLook_) return {};
   // 2. A trap just ahead: dodge over it, as a person who saw it mostly does.
   if (gl::InputFrame f = DodgeTraps(s, *player, w, h); !f.empty()) return f;
   // 3. An enemy on screen: shoot towards it once the gun is ready.
   if (gl::InputFrame f = ShootEnemies(s, *player, w, h); !f.empty()) return f;
   if (step < nextMove_ || player->isLeft() > 0 || player->isRight() > 0) return {};
-  // 4. Now and then a dodge or a shot to either side anyway.
+  // 4. Now and then a dodge or a shot to either side anyway; facing a boss, a
+  //    person keeps the dodge for its attacks.
   nextMove_ = step + static_cast<std::uint64_t>(random_.Range(20, 90));
-  if (random_.Range(0, 3) == 0) return Swipe({random_.Range(0.2f * w, 0.8f * w), random_.Range(0.5f * h, 0.8f * h)});
+  if (random_.Range(0, 3) == 0 && !BossInView(s)) return Swipe({random_.Range(0.2f * w, 0.8f * w), random_.Range(0.5f * h, 0.8f * h)});
   return Tap({random_.Range(0.05f * w, 0.95f * w), random_.Range(0.2f * h, 0.7f * h)});
+}
+
+float Bot::SecondsToReach(const gl::Object& o, float speed, const PlayerManager& player) {
+  // How soon a thing moving along x at `speed` meets the player; negative when it never does.
+  const float px = player.object().Position().x;
+  const float closing = (o.Position().x < px ? 1.0f : -1.0f) * (speed - player.totalSpeed());
+  return closing > 0 ? std::fabs(px - o.Position().x) / closing : -1;
+}
+
+bool Bot::BossInView(gl::Scene& s) const {
+  gl::Camera* cam = gl::Camera::Main(s);
+  for (BossFrame* boss : s.FindBehaviours<BossFrame>()) {
+    const gl::Vec3 v = cam->WorldToViewport(boss->object().Position());
+    if (boss->health() > 0 && v.x > -0.2f && v.x < 1.2f && v.y > 0 && v.y < 1) return true;
+  }
+  return false;
+}
+
+bool Bot::BossAttackWithin(gl::Scene& s, const PlayerManager& player, float seconds) {
+  for (BulletBoss* b : s.FindBehaviours<BulletBoss>()) {
+    if (!b->init() || b->hit() || b->fading()) continue;
+    const float t = SecondsToReach(b->object(), b->FlightSpeed(), player);
+    if (t >= 0 && t <= seconds) return true;
+  }
+  for (BossFrame* boss : s.FindBehaviours<BossFrame>())
+    if (Charging(*boss, player)) {
+      const float t = SecondsToReach(boss->object(), boss->currentSpeed(), player);
+      if (t >= 0 && t <= seconds) return true;
+    }
+  return false;
+}
+
+bool Bot::Charging(const BossFrame& boss, const PlayerManager& player) {
+  // Far faster than it keeps pace with the player: it comes at it.
+  return boss.health() > 0 && std::fabs(boss.currentSpeed() - player.totalSpeed()) > player.totalSpeed();
 }
 
 gl::InputFrame Bot::DodgeBullets(gl::Scene& s, const PlayerManager& player, float w, float h) {
@@ -162,23 +199,22 @@ gl::InputFrame Bot::DodgeBullets(gl::Scene& s, const PlayerManager& player, floa
     if (random_.Range(0, 10) >= 8) continue;
     return Swipe({random_.Range(0.3f * w, 0.7f * w), random_.Range(0.6f * h, 0.8f * h)});
   }
-  // A boss's fireball, fire or web about to strike, or the Hunter rushing in: dodge.
+  // A boss's fireball, fire or web about to strike, or a boss charging in: dodge.
+  //    A boss's attack is watched closely: its moment is judged on every step.
   auto closingIn = [&](const gl::Object& o, float speed) {
-    const float closing = (o.Position().x < px ? 1.0f : -1.0f) * (speed - player.totalSpeed());
-    const float t = std::fabs(px - o.Position().x) / closing;
-    return closing > 0 && t >= 0.1f && t <= 0.3f;
+    const float t = SecondsToReach(o, speed, player);
+    return t >= 0.1f && t <= 0.35f;
   };
   for (BulletBoss* b : s.FindBehaviours<BulletBoss>()) {
-    if (!b->init() || b->hit() || !closingIn(b->object(), b->FlightSpeed())) continue;
+    if (!b->init() || b->hit() || b->fading() || !closingIn(b->object(), b->FlightSpeed())) continue;
     if (std::find(seenBullets_.begin(), seenBullets_.end(), b->object().id()) != seenBullets_.end()) continue;
     seenBullets_.push_back(b->object().id());
     if (seenBullets_.size() > 64) seenBullets_.erase(seenBullets_.begin());
-    if (random_.Range(0, 10) >= 8) continue;
+    if (random_.Range(0, 10) >= 9) continue;
     return Swipe({random_.Range(0.3f * w, 0.7f * w), random_.Range(0.6f * h, 0.8f * h)});
   }
-  for (HunterManager* hunter : s.FindBehaviours<HunterManager>())
-    if (hunter->fullSpecial() && !hunter->hit() && hunter->health() > 0 && closingIn(hunter->object(), hunter->currentSpeed()) &&
-        random_.Range(0, 10) < 8)
+  for (BossFrame* boss : s.FindBehaviours<BossFrame>())
+    if (Charging(*boss, player) && closingIn(boss->object(), boss->currentSpeed()) && random_.Range(0, 10) < 9)
       return Swipe({random_.Range(0.3f * w, 0.7f * w), random_.Range(0.6f * h, 0.8f * h)});
   return {};
 }
@@ -204,6 +240,8 @@ gl::InputFrame Bot::DodgeTraps(gl::Scene& s, const PlayerManager& player, float 
 
 gl::InputFrame Bot::ShootEnemies(gl::Scene& s, const PlayerManager& player, float w, float h) {
   if (player.isLeft() > 0 || player.isRight() > 0) return {};
+  // A boss's attack about to land: a shot now would leave no dodge for it.
+  if (player.isDodging() <= 0 && BossAttackWithin(s, player, 0.6f)) return {};
   gl::Camera* cam = gl::Camera::Main(s);
   if (!cam) return {};
   const float px = player.object().Position().x;
@@ -348,9 +386,10 @@ gl::InputFrame Bot::ShopMove(MenuManager& menu) {
 std::string Bot::SummaryFields() const {
   std::string line = "deaths=" + std::to_string(deaths_) + " continues=" + std::to_string(continues_) + " bosses=" + std::to_string(bosses_);
   // Once a boss has fallen: which kinds, Hunter/Nya/Spider.
-  if (bosses_ > 0)
-    line += " beaten=" + std::to_string(beatenByKind_[0]) + "/" + std::to_string(beatenByKind_[1]) + "/" +
-            std::to_string(beatenByKind_[2]);
+  if (bosses_ > 0) {
+    line += " beaten=";
+    for (std::size_t k = 0; k < beatenByKind_.size(); ++k) line += (k ? "/" : "") + std::to_string(beatenByKind_[k]);
+  }
   return line;
 }
 

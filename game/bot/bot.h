@@ -14,6 +14,7 @@
 
 namespace game {
 
+class BossFrame;
 class PlayerManager;
 class MenuManager;
 
@@ -40,6 +41,11 @@ class Bot {
   gl::InputFrame ShootEnemies(gl::Scene& s, const PlayerManager& player, float w, float h);
   // Traps ahead, dodged over when seen in time.
   gl::InputFrame DodgeTraps(gl::Scene& s, const PlayerManager& player, float w, float h);
+  // What a player sees of a boss fight: a boss on screen, its attacks on their way.
+  static float SecondsToReach(const gl::Object& o, float speed, const PlayerManager& player);
+  static bool Charging(const BossFrame& boss, const PlayerManager& player);
+  bool BossInView(gl::Scene& s) const;
+  static bool BossAttackWithin(gl::Scene& s, const PlayerManager& player, float seconds);
 
   gl::Random random_;
   int deaths_ = 0;
@@ -47,7 +53,8 @@ class Bot {
   int bosses_ = 0;     // bosses beaten, across runs
   gl::Ref<gl::Object> director_;  // the boss director of the run being watched
   int beatenSeen_ = 0;            // its count already added
-  int beatenByKind_[3] = {};      // Hunter, Nya, Spider
+  std::vector<int> beatenByKind_;   // by their place in the director's list
+  std::vector<int> beatenKindSeen_;  // the watched run's counts already added
   gl::Ref<gl::Object> runner_;  // the player of the run being watched
   bool wasAlive_ = false;
   bool wasDead_ = false;

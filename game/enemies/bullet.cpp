@@ -18,6 +18,8 @@ void Bullet::Describe(gl::Fields<Bullet>& f) {
   f.Value("bulletSpeed", &Bullet::bulletSpeed);
   f.Value("playerRemoveSpeedPercentage", &Bullet::playerRemoveSpeedPercentage);
   f.Ref("art", &Bullet::art);
+  f.Value("hitSound", &Bullet::hitSound).Required();
+  f.Value("ricochetSound", &Bullet::ricochetSound).Required();
   f.State("init", &Bullet::init_);
   f.State("hit", &Bullet::hit_);
   f.State("byEnemy", &Bullet::byEnemy_);
@@ -53,25 +55,26 @@ void Bullet::OnFrame() {
 
 void Bullet::OnContactBegin(const gl::Contact& contact) {
   gl::Object& other = contact.other;
-  // 1. An enemy's bullet meets the player: the player's dodge, invulnerability
-  //    and first-hit protection are asked in that order.
+  // 1. An enemy's bullet meets the player, whose damage rule judges it.
   if (auto* player = other.Get<PlayerManager>()) {
     if (hit_ || byEnemy_ == 0) return;
-    if (player->isDodgingAnim() || player->invulnerability() > 0) return;
-    if (player->SpendFirstHitProtection()) {
-      scene().Destroy(object());
-      return;
+    const HitOutcome outcome = player->TakeHit({HitKind::Bullet, object().name(), 1});
+    if (outcome == HitOutcome::Struck) {
+      hit_ = true;
+      player->SlowDown(playerRemoveSpeedPercentage);
     }
-    hit_ = true;
-    player->RemoveHealth(1);
-    player->SlowDown(playerRemoveSpeedPercentage);
-    scene().Destroy(object());
+    // A bullet the protection took vanishes with it; a dodged one flies on.
+    if (outcome == HitOutcome::Struck || outcome == HitOutcome::Absorbed) scene().Destroy(object());
     return;
   }
   // 2. A boss: a bullet of either side wounds it while it takes bullets.
   if (auto* boss = other.Get<BulletTarget>()) {
-    if (!boss->TakesBullets()) return;
+    if (!boss->TakesBullets()) {
+      scene().Instantiate(*ricochetSound, object().Position(), 0);
+      return;
+    }
     hit_ = true;
+    scene().Instantiate(*hitSound, object().Position(), 0);
     boss->RemoveHealth();
     scene().Destroy(object());
     return;
@@ -87,6 +90,7 @@ void Bullet::OnContactBegin(const gl::Contact& contact) {
   at.x += kOffScreenSlack;
   if (cam && cam->WorldToViewport(at).x <= 0) return;
   hit_ = true;
+  scene().Instantiate(*hitSound, object().Position(), 0);
   for (auto& b : other.behaviours())
     if (auto* enemy = dynamic_cast<Killable*>(b.get())) enemy->Death();
   scene().Destroy(object());

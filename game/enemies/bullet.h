@@ -34,6 +34,10 @@ class Bullet : public gl::Behaviour {
   float bulletSpeed = 0;  // the template's base speed; the flight speed once initialised
   float playerRemoveSpeedPercentage = 20;
   gl::Ref<gl::Object> art;  // the picture's child; may be empty
+  // Left where the bullet strikes home, and where it glances off a boss that
+  // takes no bullets: each plays its sound and goes by itself.
+  gl::TemplateRef hitSound;
+  gl::TemplateRef ricochetSound;
 
  private:
   gl::TimedTask destroyMe();

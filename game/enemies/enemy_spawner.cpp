@@ -38,7 +38,7 @@ void EnemySpawner::Trap::Describe(gl::RecordFields<Trap>& f) {
 
 void EnemySpawner::Describe(gl::Fields<EnemySpawner>& f) {
   f.Ref("player", &EnemySpawner::player).Required();
-  f.Value("maps", &EnemySpawner::maps).AtLeast(kMapCount).Required();
+  f.Value("maps", &EnemySpawner::maps).AtLeast(1).Required().OnePerEntryOf("maps");
   f.Value("timeBtwnEnemiesLongStart", &EnemySpawner::timeBtwnEnemiesLongStart);
   f.Value("timeBtwnEnemiesMeleeStart", &EnemySpawner::timeBtwnEnemiesMeleeStart);
   f.Value("minRandomnessTimeLong", &EnemySpawner::minRandomnessTimeLong);
@@ -75,7 +75,7 @@ void EnemySpawner::OnActivated() {
 
 void EnemySpawner::OnStart() {
   // The map as the run was started on; a value out of range reads as the first map.
-  map_ = Progress(scene().store()).Map();
+  map_ = Progress(scene().store(), {.maps = static_cast<int>(maps.size())}).Map();
   if (map_ < 0 || map_ >= static_cast<int>(maps.size())) map_ = 0;
 }
 

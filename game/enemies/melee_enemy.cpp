@@ -35,6 +35,8 @@ void MeleeEnemy::DescribeCommon(gl::Fields<T>& f) {
   f.Value("speedMultiplier", As<T>(&MeleeEnemy::speedMultiplier));
   f.Value("attackingTime", As<T>(&MeleeEnemy::attackingTime));
   f.Ref("deathAudio", As<T>(&MeleeEnemy::deathAudio)).Required();
+  f.Ref("grabAudio", As<T>(&MeleeEnemy::grabAudio)).Required();
+  f.Ref("strikeAudio", As<T>(&MeleeEnemy::strikeAudio)).Required();
   f.Operation("DealDamageToPlayer", static_cast<void (T::*)()>(&MeleeEnemy::DealDamageToPlayer));
   f.State("currentSpeed", As<T>(&MeleeEnemy::currentSpeed_));
   f.State("minDistanceForAttack", As<T>(&MeleeEnemy::minDistanceForAttack_));
@@ -102,6 +104,7 @@ void MeleeEnemy::OnFrame() {
       canAttack_ = false;
     } else if (!onPlayer_) {
       player_->StopPlayer();
+      grabAudio->Play();
       art->layer = "Player";
       art->order = kOverPlayerOrder;
       if (currentSpeed_ > 0 && anim_) anim_->SetTrigger("Idle");
@@ -131,9 +134,9 @@ void MeleeEnemy::Attack() {
 
 void MeleeEnemy::DealDamageToPlayer() {
   // The strike's blow, called by its animation.
-  if (dead_ || !player_ || player_->invulnerability() > 0) return;
-  if (player_->SpendFirstHitProtection()) return;
-  player_->RemoveHealth(direction);
+  if (dead_ || !player_) return;
+  strikeAudio->Play();
+  player_->TakeHit({HitKind::Melee, object().name(), direction});
 }
 
 void MeleeEnemy::Release() {

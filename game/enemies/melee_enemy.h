@@ -54,6 +54,8 @@ class MeleeEnemy : public gl::Behaviour, public Killable {
   std::vector<gl::TemplateRef> dropsPrefabs;
   float dropY = 0;
   gl::Ref<gl::AudioSource> deathAudio;
+  gl::Ref<gl::AudioSource> grabAudio;    // it takes hold of the player
+  gl::Ref<gl::AudioSource> strikeAudio;  // each blow of its strike
 
  protected:
   template <class T>

@@ -1,7 +1,6 @@
 #include "game/enemies/trap_manager.h"
 
 #include <cmath>
-#include <utility>
 
 #include "game/player/player_manager.h"
 #include "platform/contacts/trigger_shape.h"
@@ -12,26 +11,15 @@ namespace game {
 namespace {
 // The rules of every trap.
 constexpr float kRemovalOffset = 5;  // a trap this far past the left edge is gone
-constexpr float kOpenDistance = 5;   // the wood trap opens when the player is nearer than this
-
-constexpr std::pair<const char*, TrapType> kTrapTypes[] = {
-    {"Fire", TrapType::Fire}, {"Stone", TrapType::Stone}, {"Tentacle", TrapType::Tentacle}, {"Wood", TrapType::Wood}};
-
-HitSource SourceOf(TrapType t) {
-  switch (t) {
-    case TrapType::Fire: return HitSource::FireTrap;
-    case TrapType::Stone: return HitSource::StoneTrap;
-    case TrapType::Tentacle: return HitSource::TentacleTrap;
-    case TrapType::Wood: return HitSource::WoodTrap;
-  }
-  return HitSource::FireTrap;
-}
+constexpr float kOpenDistance = 5;   // a trap that opens does so when the player is nearer than this
 }  // namespace
 
 void TrapManager::Describe(gl::Fields<TrapManager>& f) {
   f.Ref("sound", &TrapManager::sound);
   // "type" names the behaviour in a document, so the kind of trap is "trapType" there.
   f.Value("trapType", &TrapManager::type).Required();
+  f.Value("immunityItem", &TrapManager::immunityItem);
+  f.Value("opensNear", &TrapManager::opensNear);
   f.Operation("PlaySound", &TrapManager::PlaySound);
   f.State("used", &TrapManager::used_);
   f.State("activated", &TrapManager::activated_);
@@ -50,8 +38,8 @@ void TrapManager::OnFrame() {
   // 1. Well behind the left edge: gone (the rest of this frame still runs).
   gl::Vec3 at = object().Position();
   if (cam_ && cam_->WorldToViewport({at.x + kRemovalOffset, at.y, at.z}).x <= 0) scene().Destroy(object());
-  // 2. The wood trap opens once, as the player comes near (depth counts too).
-  if (type != TrapType::Wood || activated_ || !player_) return;
+  // 2. A trap that opens does so once, as the player comes near (depth counts too).
+  if (!opensNear || activated_ || !player_) return;
   const gl::Vec3 p = player_->object().Position();
   const float dx = at.x - p.x, dy = at.y - p.y, dz = at.z - p.z;
   if (std::sqrt(dx * dx + dy * dy + dz * dz) < kOpenDistance) {
@@ -70,8 +58,8 @@ void TrapManager::OnContactBegin(const gl::Contact& contact) {
   }
   // A wound, or a blow the first-hit protection took, spends the trap; an
   // immune player leaves it armed, and a dodge or invulnerability lets it be.
-  const HitOutcome outcome = player->TakeHit(SourceOf(type), 1);
-  if (outcome == HitOutcome::Wounded || outcome == HitOutcome::Absorbed) used_ = true;
+  const HitOutcome outcome = player->TakeHit({HitKind::Trap, type, 1, immunityItem});
+  if (outcome == HitOutcome::Struck || outcome == HitOutcome::Absorbed) used_ = true;
 }
 
 void TrapManager::PlaySound() {
@@ -79,18 +67,3 @@ void TrapManager::PlaySound() {
 }
 
 }  // namespace game
-
-namespace gl {
-MemberSetter<game::TrapType> Codec<game::TrapType>::Parse(const Json& j, FieldContext&) {
-  if (!j.is_string()) codec_detail::Fail("expected the name of a kind of trap, got " + codec_detail::TypeName(j));
-  for (auto& [name, kind] : game::kTrapTypes)
-    if (j.get<std::string>() == name) return [kind = kind](game::TrapType& m, Object* const*) { m = kind; };
-  codec_detail::Fail("no kind of trap \"" + j.get<std::string>() + "\" (Fire, Stone, Tentacle or Wood)");
-}
-
-Json Codec<game::TrapType>::Dump(const game::TrapType& m) {
-  for (auto& [name, kind] : game::kTrapTypes)
-    if (m == kind) return name;
-  return nullptr;
-}
-}  // namespace gl

@@ -1,13 +1,16 @@
-// A trap on the corridor's floor: fire, stone, tentacle or wood. It wounds the
-// player who runs into it, once, by a point of health, unless an item makes
-// the player immune to its kind; the wood trap opens as the player comes near.
-// It goes once it lies well behind the left edge of the screen.
+// A trap on the corridor's floor. It wounds the player who runs into it, once,
+// by a point of health, unless the item its template names makes the player
+// immune; a trap that opens (the wood trap) does so as the player comes near.
+// It goes once it lies well behind the left edge of the screen. A new kind of
+// trap is a template: its name, picture, immunity item and whether it opens.
 //
 // Easy to break: only the start of a contact is judged, and the damage rules
 // (dodge, invulnerability, first-hit protection, immunity) are the player's,
 // asked through one operation; a trap whose blow the protection took stays
 // armed, and so does one the player is immune to.
 #pragma once
+
+#include <string>
 
 #include "platform/anim/animation.h"
 #include "platform/audio/audio.h"
@@ -17,8 +20,6 @@
 namespace game {
 
 class PlayerManager;
-
-enum class TrapType { Fire, Stone, Tentacle, Wood };
 
 class TrapManager : public gl::Behaviour {
  public:
@@ -35,7 +36,9 @@ class TrapManager : public gl::Behaviour {
 
   // --- tuning, set by the template ---
   gl::Ref<gl::AudioSource> sound;  // may be empty
-  TrapType type = TrapType::Fire;
+  std::string type;        // the kind's name, as the death screen tells it
+  int immunityItem = 0;    // the item that makes the player immune; 0: none does
+  bool opensNear = false;  // opens as the player comes near (the wood trap)
 
  private:
   gl::Ref<gl::Animator> anim_;
@@ -47,12 +50,3 @@ class TrapManager : public gl::Behaviour {
 };
 
 }  // namespace game
-
-namespace gl {
-template <>
-struct Codec<game::TrapType> {
-  static MemberSetter<game::TrapType> Parse(const Json& j, FieldContext& ctx);
-  static void Hash(const game::TrapType& m, StateHasher& h) { h.Add(static_cast<int>(m)); }
-  static Json Dump(const game::TrapType& m);
-};
-}  // namespace gl

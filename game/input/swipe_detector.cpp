@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/scene.h"
+#include "platform/input/input.h"
 #include "platform/ui/ui.h"
 
 namespace game {

@@ -1,5 +1,6 @@
 #include "game/player/player_manager.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "game/bosses/boss_manager.h"
@@ -11,6 +12,7 @@
 #include "game/ui/ui_manager.h"
 #include "game/world/big_monster_manager.h"
 #include "platform/core/scene.h"
+#include "platform/input/input.h"
 
 namespace game {
 
@@ -24,7 +26,6 @@ constexpr float kRecentreStep = 1200;
 constexpr float kDoubleSpeedFloor = 7;     // double speed never runs slower than this
 constexpr float kDodgeAfterLeftShot = 0.45f;
 constexpr double kShootEffectTime = 0.2;  // seconds the muzzle flash shows
-constexpr int kCharacters = 3;
 
 template <class T>
 const T& At(const std::vector<T>& v, int i) {
@@ -33,9 +34,9 @@ const T& At(const std::vector<T>& v, int i) {
 }  // namespace
 
 void PlayerManager::Describe(gl::Fields<PlayerManager>& f) {
-  f.Value("controllers", &PlayerManager::controllers).AtLeast(kCharacters).Required();
-  f.Value("artStartingSprites", &PlayerManager::artStartingSprites).AtLeast(kCharacters).Required();
-  f.Value("artStartingScales", &PlayerManager::artStartingScales).AtLeast(kCharacters).Required();
+  f.Value("controllers", &PlayerManager::controllers).AtLeast(kCharacterCount).Required();
+  f.Value("artStartingSprites", &PlayerManager::artStartingSprites).AtLeast(kCharacterCount).Required();
+  f.Value("artStartingScales", &PlayerManager::artStartingScales).AtLeast(kCharacterCount).Required();
   f.Ref("monster", &PlayerManager::monster).Required();
   f.Ref("art", &PlayerManager::art).Required();
   f.Ref("input", &PlayerManager::input).Required();
@@ -43,34 +44,35 @@ void PlayerManager::Describe(gl::Fields<PlayerManager>& f) {
   f.Ref("bossManager", &PlayerManager::bossManager).Required();
   f.Ref("anim", &PlayerManager::anim_).Required();
   f.Value("items", &PlayerManager::items).Required();
+  f.Value("maps", &PlayerManager::maps).Required();
   f.Value("startingSpeed", &PlayerManager::startingSpeed);
   f.Value("startingSpeedMultiplier", &PlayerManager::startingSpeedMultiplier);
   f.Value("accelerationDecayTime", &PlayerManager::accelerationDecayTime);
   f.Value("baseHealth", &PlayerManager::baseHealth);
-  f.Value("bulletPrefab", &PlayerManager::bulletPrefab).AtLeast(kCharacters).Required();
-  f.Refs("bulletSpawnTransform", &PlayerManager::bulletSpawnTransform).AtLeast(kCharacters).Required();
+  f.Value("bulletPrefab", &PlayerManager::bulletPrefab).AtLeast(kCharacterCount).Required();
+  f.Refs("bulletSpawnTransform", &PlayerManager::bulletSpawnTransform).AtLeast(kCharacterCount).Required();
   f.Ref("bloodTransform", &PlayerManager::bloodTransform).Required();
   f.Value("bloodEffects", &PlayerManager::bloodEffects).AtLeast(3).Required();
-  f.Refs("shootEffect", &PlayerManager::shootEffect).AtLeast(kCharacters).Required();
+  f.Refs("shootEffect", &PlayerManager::shootEffect).AtLeast(kCharacterCount).Required();
   f.Refs("healthImgs", &PlayerManager::healthImgs).AtLeast(8).Required();
   f.Value("healthSprite1", &PlayerManager::healthSprite1);
   f.Value("healthSprite2", &PlayerManager::healthSprite2);
-  f.Refs("deathSource", &PlayerManager::deathSource).AtLeast(kCharacters).Required();
-  f.Refs("painSources", &PlayerManager::painSources).AtLeast(2 * kCharacters).Required();
+  f.Refs("deathSource", &PlayerManager::deathSource).AtLeast(kCharacterCount).Required();
+  f.Refs("painSources", &PlayerManager::painSources).AtLeast(2 * kCharacterCount).Required();
   f.Refs("pickSources", &PlayerManager::pickSources);
   f.Refs("pickMoneySources", &PlayerManager::pickMoneySources);
-  f.Refs("shootSound", &PlayerManager::shootSound).AtLeast(kCharacters).Required();
+  f.Refs("shootSound", &PlayerManager::shootSound).AtLeast(kCharacterCount).Required();
   f.Refs("dropObjects", &PlayerManager::dropObjects).AtLeast(2).Required();
   f.Refs("dropTimers", &PlayerManager::dropTimers).AtLeast(2).Required();
   f.Ref("reflectionsObject", &PlayerManager::reflectionsObject).Required();
   f.Ref("camAnim", &PlayerManager::camAnim).Required();
-  f.Value("waitTimeDodge1", &PlayerManager::waitTimeDodge1).AtLeast(kCharacters).Required();
+  f.Value("waitTimeDodge1", &PlayerManager::waitTimeDodge1).AtLeast(kCharacterCount).Required();
   f.Value("runningLeftShotDelay", &PlayerManager::runningLeftShotDelay);
   f.Value("runningRightShotDelay", &PlayerManager::runningRightShotDelay);
-  f.Value("standingShotDelay", &PlayerManager::standingShotDelay).AtLeast(kCharacters).Required();
+  f.Value("standingShotDelay", &PlayerManager::standingShotDelay).AtLeast(kCharacterCount).Required();
   f.Value("runningShotCooldown", &PlayerManager::runningShotCooldown);
   f.Value("standingShotCooldown", &PlayerManager::standingShotCooldown);
-  f.Value("leftShotArtPosition", &PlayerManager::leftShotArtPosition).AtLeast(kCharacters).Required();
+  f.Value("leftShotArtPosition", &PlayerManager::leftShotArtPosition).AtLeast(kCharacterCount).Required();
   f.Operation("StartDodgingAnim", &PlayerManager::StartDodgingAnim);
   f.Operation("PlayShootSound", &PlayerManager::PlayShootSound);
   f.Operation("StopDodgingAnim", &PlayerManager::StopDodgingAnim);
@@ -90,14 +92,13 @@ void PlayerManager::Describe(gl::Fields<PlayerManager>& f) {
   f.State("invulnerability", &PlayerManager::invulnerability_);
   f.State("doubleSpeed", &PlayerManager::doubleSpeed_);
   f.State("doubleSpeedMultiplier", &PlayerManager::doubleSpeedMultiplier_);
-  f.State("immuneToFireTraps", &PlayerManager::immuneToFireTraps_);
-  f.State("immuneToStoneTraps", &PlayerManager::immuneToStoneTraps_);
-  f.State("immuneToTentacleTraps", &PlayerManager::immuneToTentacleTraps_);
-  f.State("immuneToWoodTraps", &PlayerManager::immuneToWoodTraps_);
+  f.State("immunities", &PlayerManager::immunities_);
   f.State("firstHitProtection", &PlayerManager::firstHitProtection_);
   f.State("shootingSpeedMultiplier", &PlayerManager::shootingSpeedMultiplier_);
   f.State("totalSpeed", &PlayerManager::totalSpeed_);
   f.State("trapHits", &PlayerManager::trapHits_);
+  f.State("lastHitKind", &PlayerManager::lastHitKind_);
+  f.State("lastHitSource", &PlayerManager::lastHitSource_);
 }
 
 void PlayerManager::OnCreated() {
@@ -110,7 +111,7 @@ void PlayerManager::OnCreated() {
 }
 
 void PlayerManager::OnStart() {
-  Progress progress(scene().store());
+  Progress progress(scene().store(), {static_cast<int>(items->size()), MapCount(maps)});
   // 1. The animation state machine on our own object is a reference of the scene's (anim).
   // 2. The character: its controller, its picture and the picture's scale.
   character_ = progress.SelectedCharacter();
@@ -121,9 +122,8 @@ void PlayerManager::OnStart() {
   startingHealth_ = baseHealth;
   Trigger("Run");
   // 4. The run screen is a reference of the scene's (uiManager).
-  // 5. The reflection belongs to the mansion and the laboratory only.
-  const int map = progress.Map();
-  reflectionsObject->SetActive(map == kMansion || map == kLaboratory);
+  // 5. The reflection shows on the maps whose floors reflect (the mansion's and the laboratory's).
+  reflectionsObject->SetActive((*maps)[static_cast<std::size_t>(progress.Map())].reflection);
   // 6. Active items, slot by slot in ascending order.
   for (int slot = kFirstActiveSlot; slot <= kLastActiveSlot; ++slot)
     if (const Item* item = FindItem(items, progress.ItemInSlot(slot))) ApplyItem(*item);
@@ -142,9 +142,7 @@ void PlayerManager::OnStart() {
 void PlayerManager::ApplyItem(const Item& item) {
   switch (item.effect) {
     case ItemEffect::MoneyBonus: uiManager->AddMoneyBonus(static_cast<int>(item.amount)); break;
-    case ItemEffect::FireTrapImmunity: immuneToFireTraps_ = true; break;
-    case ItemEffect::StoneTrapImmunity: immuneToStoneTraps_ = true; break;
-    case ItemEffect::TentacleTrapImmunity: immuneToTentacleTraps_ = true; break;
+    case ItemEffect::TrapImmunity: immunities_.push_back(item.id); break;
     case ItemEffect::StartingSpeed: startingSpeed *= item.amount; break;
     case ItemEffect::FirstHitProtection: firstHitProtection_ = true; break;
     case ItemEffect::Health: startingHealth_ += static_cast<int>(item.amount); break;
@@ -335,27 +333,68 @@ void PlayerManager::PlayShootSound() {
   At(shootSound, character_)->Play();
 }
 
-bool PlayerManager::SpendFirstHitProtection() {
-  if (!firstHitProtection_) return false;
-  firstHitProtection_ = false;
-  return true;
+namespace {
+// What a hit heeds and what it costs: the damage rule's table, one row a kind.
+// These are the game's rules, not tuning; the items that make a player immune
+// to a trap are named by the trap.
+enum class Harm { Point, All, None };
+struct HitRule {
+  HitKind kind;
+  const char* name;
+  bool dodge;            // a dodge under way lets it pass
+  bool invulnerability;  // so does invulnerability
+  bool firstHit;         // the first-hit protection takes it instead
+  Harm harm;
+};
+constexpr HitRule kHitRules[] = {
+    {HitKind::Monster, "monster", false, false, false, Harm::All},
+    {HitKind::Melee, "melee", false, true, true, Harm::Point},  // a grab is no dodgeable blow
+    {HitKind::Bullet, "bullet", true, true, true, Harm::Point},
+    {HitKind::Trap, "trap", true, true, true, Harm::Point},
+    {HitKind::BossShot, "boss shot", true, true, true, Harm::Point},
+    {HitKind::Web, "web", true, true, true, Harm::None},  // the web holds; it takes no health
+    {HitKind::Touch, "touch", true, true, true, Harm::Point},
+    {HitKind::Burn, "burn", false, false, false, Harm::Point},  // nothing keeps the fire off
+};
+
+const HitRule& RuleOf(HitKind kind) {
+  for (const HitRule& r : kHitRules)
+    if (r.kind == kind) return r;
+  return kHitRules[0];
+}
+}  // namespace
+
+const char* HitKindName(HitKind kind) { return RuleOf(kind).name; }
+
+bool PlayerManager::ImmuneTo(int item) const {
+  return item != kNoItem && std::find(immunities_.begin(), immunities_.end(), item) != immunities_.end();
 }
 
-HitOutcome PlayerManager::TakeHit(HitSource source, int dir) {
-  // 1. Nothing reaches a dead player, a dodge or invulnerability.
-  if (health_ < 1 || isDodgingAnim_ || invulnerability_ > 0) return HitOutcome::Ignored;
-  // 2. The protection takes the blow whatever its source, immune or not.
-  if (SpendFirstHitProtection()) return HitOutcome::Absorbed;
-  // 3. The items' immunities, one per trap.
-  const bool immune = (source == HitSource::FireTrap && immuneToFireTraps_) ||
-                      (source == HitSource::StoneTrap && immuneToStoneTraps_) ||
-                      (source == HitSource::TentacleTrap && immuneToTentacleTraps_) ||
-                      (source == HitSource::WoodTrap && immuneToWoodTraps_);
-  if (immune) return HitOutcome::Immune;
-  // 4. A wound.
-  if (source != HitSource::Bullet && source != HitSource::Melee) ++trapHits_;
-  RemoveHealth(dir);
-  return HitOutcome::Wounded;
+HitOutcome PlayerManager::TakeHit(const Hit& hit) {
+  const HitRule& rule = RuleOf(hit.kind);
+  // 1. Nothing reaches a dead player; a dodge or invulnerability where the kind heeds them.
+  if (health_ < 1) return HitOutcome::Ignored;
+  if ((rule.dodge && isDodgingAnim_) || (rule.invulnerability && invulnerability_ > 0)) return HitOutcome::Ignored;
+  // 2. The protection takes the blow, before any immunity is asked.
+  if (rule.firstHit && firstHitProtection_) {
+    firstHitProtection_ = false;
+    return HitOutcome::Absorbed;
+  }
+  // 3. A worn item the hazard names.
+  if (ImmuneTo(hit.immunityItem)) return HitOutcome::Immune;
+  // 4. It strikes; the last to strike is remembered for the death screen.
+  lastHitKind_ = hit.kind;
+  lastHitSource_ = hit.source;
+  if (hit.kind == HitKind::Trap) ++trapHits_;
+  switch (rule.harm) {
+    case Harm::Point: RemoveHealth(hit.dir); break;
+    case Harm::All:
+      health_ = 0;
+      Death();
+      break;
+    case Harm::None: break;
+  }
+  return HitOutcome::Struck;
 }
 
 void PlayerManager::Heal() {
@@ -374,24 +413,17 @@ void PlayerManager::SlowDown(float percent) {
 }
 
 void PlayerManager::RemoveHealth(int dir) {
-  const bool wasAlive = health_ > 0;
-  // 1. One point less; other parts read health going below 0 too.
+  // 1. One point less.
   health_ -= 1;
   // 2. The blow that kills.
   if (health_ == 0) {
     Death();
     return;
   }
-  // 3. A living character bleeds and cries out; a dead one does neither.
-  if (!wasAlive) return;
+  // 3. The living character bleeds and cries out.
   SpawnBlood(dir);
   At(painSources, 2 * character_ + scene().random().Range(0, 2))->Play();
   scene().Channel<PlayerHurt>().Raise({dir, health_});
-}
-
-void PlayerManager::RemoveAllHealth() {
-  health_ = 0;
-  Death();
 }
 
 void PlayerManager::SpawnBlood(int dir) {

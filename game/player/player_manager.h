@@ -8,9 +8,11 @@
 // player (RemoveHealth, StopPlayer, Revive, ...), never by hand.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "game/state/items.h"
+#include "game/state/maps.h"
 #include "game/world/run_axis.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio.h"
@@ -33,12 +35,23 @@ struct PlayerHurt {
   int health;
 };
 struct PlayerDied {};
-// What hurts the player, as the damage rules see it: the four traps each have
-// an item that makes the player immune to them.
-enum class HitSource { Bullet, Melee, FireTrap, StoneTrap, TentacleTrap, WoodTrap };
+// What hurts the player, as the one damage rule sees it. Each kind has its
+// row in the rule's table: which of the dodge, invulnerability and first-hit
+// protection it heeds, and whether it costs a point, all health or none (a
+// web's harm is its hold, which the web keeps).
+enum class HitKind { Monster, Melee, Bullet, Trap, BossShot, Web, Touch, Burn };
+// One hit: its kind, who or what dealt it (the enemy, trap or boss by name, for
+// the death screen), the side the blow comes from, and for a trap the item
+// that makes the player immune to it (0: none does).
+struct Hit {
+  HitKind kind = HitKind::Melee;
+  std::string source;
+  int dir = 1;
+  int immunityItem = 0;
+};
 // What a hit came to: nothing (dead, dodging, invulnerable), spent on the
-// first-hit protection, nothing for an immune player, or a wound.
-enum class HitOutcome { Ignored, Absorbed, Immune, Wounded };
+// first-hit protection, nothing for an immune player, or it struck.
+enum class HitOutcome { Ignored, Absorbed, Immune, Struck };
 // Raised on the scene's channel when a shot's bullet leaves the muzzle:
 // side -1 for a left shot, 1 for a right one.
 struct ShotFired {
@@ -59,8 +72,9 @@ class PlayerManager : public gl::Behaviour {
   void OnFrame() override;
 
   // Damage and holds, called by hazards.
-  void RemoveHealth(int dir);
-  void RemoveAllHealth();
+  // Every hazard hurts the player through TakeHit, which asks the rule's table
+  // what protects against the hit's kind; nothing else lowers health.
+  HitOutcome TakeHit(const Hit& hit);
   void StopPlayer();
   void ResumePlayer();
   void AddDoubleSpeed(float n);
@@ -70,14 +84,6 @@ class PlayerManager : public gl::Behaviour {
   void WebHold();
   void WebRelease();
   void GrantInvulnerability(float seconds) { invulnerability_ = seconds; }
-  // Uses up the first-hit protection: true when it was there and has now
-  // absorbed a blow.
-  bool SpendFirstHitProtection();
-  // A hit from a source, judged by the damage rules in one place: no hit
-  // reaches a dead, dodging or invulnerable player; the first-hit protection
-  // absorbs the next one (before any immunity is asked); a trap the player is
-  // immune to does nothing; anything else costs a point from direction `dir`.
-  HitOutcome TakeHit(HitSource source, int dir);
   // Medicine: a point of health back, up to full health; never a revival.
   void Heal();
   // The sound of a drop: a coin sound for money, a power-up sound otherwise.
@@ -120,13 +126,14 @@ class PlayerManager : public gl::Behaviour {
   float invulnerability() const { return invulnerability_; }
   float doubleSpeed() const { return doubleSpeed_; }
   float doubleSpeedMultiplier() const { return doubleSpeedMultiplier_; }
-  bool immuneToFireTraps() const { return immuneToFireTraps_; }
-  bool immuneToStoneTraps() const { return immuneToStoneTraps_; }
-  bool immuneToTentacleTraps() const { return immuneToTentacleTraps_; }
-  bool immuneToWoodTraps() const { return immuneToWoodTraps_; }
+  // Whether a worn item makes the player immune to the traps that name it.
+  bool ImmuneTo(int item) const;
   bool firstHitProtection() const { return firstHitProtection_; }
   float shootingSpeedMultiplier() const { return shootingSpeedMultiplier_; }
   int trapHits() const { return trapHits_; }  // wounds from traps this run
+  // The last hit that struck: its kind and who or what dealt it ("" before any).
+  HitKind lastHitKind() const { return lastHitKind_; }
+  const std::string& lastHitSource() const { return lastHitSource_; }
   gl::Animator& anim() const { return *anim_; }
   // The player's x from the run's start, in world units, however far the world has moved.
   double DistanceRun() const;
@@ -141,6 +148,7 @@ class PlayerManager : public gl::Behaviour {
   gl::Ref<UIManager> uiManager;
   gl::Ref<BossManager> bossManager;
   ItemTable items;
+  MapTable maps;
   float startingSpeed = 0;  // raised by the speed items at start
   float startingSpeedMultiplier = 0;
   float accelerationDecayTime = 15;  // seconds: the time constant of the acceleration's decay
@@ -175,6 +183,7 @@ class PlayerManager : public gl::Behaviour {
  private:
   static constexpr float kDoubleSpeedEnded = -0.001f;
   void ApplyItem(const Item& item);
+  void RemoveHealth(int dir);
   void Trigger(const char* name);
   // How a tap may shoot now.
   enum class ShotMode { None, Running, Standing };
@@ -199,15 +208,25 @@ class PlayerManager : public gl::Behaviour {
   float invulnerability_ = 0;
   float doubleSpeed_ = 0;
   float doubleSpeedMultiplier_ = 1;
-  bool immuneToFireTraps_ = false;
-  bool immuneToStoneTraps_ = false;
-  bool immuneToTentacleTraps_ = false;
-  bool immuneToWoodTraps_ = false;
+  std::vector<int> immunities_;  // worn items that make the player immune to the traps naming them
   bool firstHitProtection_ = false;
   float shootingSpeedMultiplier_ = 1;
   float totalSpeed_ = 0;
   int trapHits_ = 0;
+  HitKind lastHitKind_ = HitKind::Melee;
+  std::string lastHitSource_;
   RunAxis runX_;
 };
 
+// The kind's name in the damage rule's table ("melee", "burn", ...).
+const char* HitKindName(HitKind kind);
+
 }  // namespace game
+
+namespace gl {
+template <>
+struct Codec<game::HitKind> {
+  static void Hash(const game::HitKind& m, StateHasher& h) { h.Add(static_cast<int>(m)); }
+  static Json Dump(const game::HitKind& m) { return game::HitKindName(m); }
+};
+}  // namespace gl

@@ -8,12 +8,10 @@ namespace game {
 
 namespace {
 
-constexpr std::array<std::pair<const char*, ItemEffect>, 11> kEffects{{
+constexpr std::array<std::pair<const char*, ItemEffect>, 9> kEffects{{
     {"none", ItemEffect::None},
     {"money_bonus", ItemEffect::MoneyBonus},
-    {"fire_trap_immunity", ItemEffect::FireTrapImmunity},
-    {"stone_trap_immunity", ItemEffect::StoneTrapImmunity},
-    {"tentacle_trap_immunity", ItemEffect::TentacleTrapImmunity},
+    {"trap_immunity", ItemEffect::TrapImmunity},
     {"starting_speed", ItemEffect::StartingSpeed},
     {"first_hit_protection", ItemEffect::FirstHitProtection},
     {"health", ItemEffect::Health},
@@ -31,9 +29,10 @@ void Item::Describe(gl::RecordFields<Item>& f) {
   f.Value("name", &Item::name).Required();
   f.Value("description", &Item::description).Required();
   f.Value("icon", &Item::icon);
-  f.Value("price", &Item::price).Required();
+  f.Value("price", &Item::price).Required().Range(0, 1000000);
   f.Value("effect", &Item::effect).Required();
-  f.Value("amount", &Item::amount);
+  // Per cents, factors and hearts alike: more than 100 is no item, and over 100 % off would pay the buyer.
+  f.Value("amount", &Item::amount).Range(0, 100);
 }
 
 const Item* FindItem(const ItemTable& table, int id) {
@@ -48,7 +47,7 @@ namespace gl {
 MemberSetter<game::ItemEffect> Codec<game::ItemEffect>::Parse(const Json& j, FieldContext&) {
   if (!j.is_string()) codec_detail::Fail("expected the name of an effect, got " + codec_detail::TypeName(j));
   for (auto& [name, kind] : game::kEffects)
-    if (j.get<std::string>() == name) return [kind](game::ItemEffect& m, Object* const*) { m = kind; };
+    if (j.get<std::string>() == name) return [kind = kind](game::ItemEffect& m, Object* const*) { m = kind; };
   codec_detail::Fail("no effect \"" + j.get<std::string>() + "\"");
 }
 

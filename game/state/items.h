@@ -18,9 +18,7 @@ namespace game {
 enum class ItemEffect {
   None,
   MoneyBonus,          // amount: per cent more on every coin pick-up; distinct bonuses add up
-  FireTrapImmunity,
-  StoneTrapImmunity,
-  TentacleTrapImmunity,
+  TrapImmunity,        // the traps that name this item do the player no harm
   StartingSpeed,       // amount: factor on the starting speed; several compound
   FirstHitProtection,
   Health,              // amount: more starting health; several add up

@@ -27,10 +27,10 @@ std::int32_t Progress::OfferDistance(std::int32_t metres) {
   return BestDistance();
 }
 
-int Progress::Map() const { return InRange(store_.GetInt(keys::kMap), 0, kMapCount - 1); }
+int Progress::Map() const { return InRange(store_.GetInt(keys::kMap), 0, counts_.maps - 1); }
 
 void Progress::SetMap(int map) {
-  if (map >= 0 && map < kMapCount) store_.SetInt(keys::kMap, map);
+  if (map >= 0 && map < counts_.maps) store_.SetInt(keys::kMap, map);
 }
 
 int Progress::SelectedCharacter() const {
@@ -57,7 +57,7 @@ void Progress::Unlock(int character) {
 
 int Progress::ItemInSlot(int slot) const {
   if (slot < 0 || slot >= kSlotCount) return kNoItem;
-  return InRange(store_.GetInt(ItemOwnedKey(slot)), 0, kLastItem);
+  return InRange(store_.GetInt(ItemOwnedKey(slot)), 0, counts_.items);
 }
 
 int Progress::SlotOf(int item) const {
@@ -68,7 +68,7 @@ int Progress::SlotOf(int item) const {
 }
 
 int Progress::PlaceInStorage(int item) {
-  if (item <= kNoItem || item > kLastItem || SlotOf(item) >= 0) return -1;
+  if (item <= kNoItem || item > counts_.items || SlotOf(item) >= 0) return -1;
   for (int s = 0; s <= kLastStorageSlot; ++s)
     if (ItemInSlot(s) == kNoItem) {
       store_.SetInt(ItemOwnedKey(s), item);
@@ -77,11 +77,19 @@ int Progress::PlaceInStorage(int item) {
   return -1;
 }
 
-void Progress::SwapSlots(int a, int b) {
-  if (a < 0 || b < 0 || a >= kSlotCount || b >= kSlotCount || a == b) return;
+int Progress::Purchase(int item, std::int32_t coinsAfter) {
+  if (item <= kNoItem || item > counts_.items || SlotOf(item) >= 0 || coinsAfter < 0) return -1;
+  const int slot = EmptyStorageSlot();
+  if (slot < 0) return -1;
+  // The item and the coins in one commit: a kill never gives it free or takes the coins for nothing.
+  return store_.SetInts({{ItemOwnedKey(slot), item}, {keys::kCoins, coinsAfter}}) ? slot : -1;
+}
+
+bool Progress::SwapSlots(int a, int b) {
+  if (a < 0 || b < 0 || a >= kSlotCount || b >= kSlotCount || a == b) return false;
   int ia = ItemInSlot(a), ib = ItemInSlot(b);
-  store_.SetInt(ItemOwnedKey(a), ib);
-  store_.SetInt(ItemOwnedKey(b), ia);
+  // Both slots in one commit, so a kill between them never doubles or loses an item.
+  return store_.SetInts({{ItemOwnedKey(a), ib}, {ItemOwnedKey(b), ia}});
 }
 
 int Progress::EmptyStorageSlot() const {

@@ -3,7 +3,9 @@
 // goes through.
 //
 // Easy to break: the price shown is worked out every frame by the menu's own
-// charge, so it is always the figure a purchase takes, discount or not.
+// charge, so it is always the figure a purchase takes, discount or not; and
+// the entry's look (to buy, too dear, owned) comes from the menu's coins and
+// the stored slots of that same frame, so a purchase greys nothing by mistake.
 #pragma once
 
 #include <string>
@@ -17,6 +19,9 @@ class MenuManager;
 
 class ItemShop : public gl::Behaviour {
  public:
+  // What the entry tells the player about its item.
+  enum class Offer { ToBuy, TooDear, Owned };
+
   static void Describe(gl::Fields<ItemShop>& f);
   void OnFrame() override;
 
@@ -29,6 +34,7 @@ class ItemShop : public gl::Behaviour {
   bool init() const { return init_; }
   int price() const { return price_; }
   int n_discount() const { return n_discount_; }
+  Offer offer() const { return static_cast<Offer>(offer_); }
 
   // --- wiring, set by the entry's template ---
   gl::Ref<gl::UiImage> icon;
@@ -36,6 +42,11 @@ class ItemShop : public gl::Behaviour {
   gl::Ref<gl::UiLabel> name;
   gl::Ref<gl::UiLabel> descr;
   gl::Ref<gl::UiButton> btn;
+  gl::Ref<gl::UiImage> btnImage;  // the buy button's picture, by the offer
+  gl::Ref<gl::Object> coinIcon;   // beside the price; an owned item has none
+  gl::Sprite buyLook, tooDearLook, ownedLook;
+  gl::Color priceColor{255, 255, 255, 255}, tooDearColor{255, 255, 255, 255};
+  std::string ownedText;
 
  private:
   void ShowPrice();
@@ -43,6 +54,7 @@ class ItemShop : public gl::Behaviour {
   bool init_ = false;
   int price_ = 0;
   int n_discount_ = 0;
+  int offer_ = 0;  // an Offer
   gl::Ref<MenuManager> menuManager_;
 };
 

@@ -20,9 +20,14 @@ constexpr int kRunScene = 1;
 constexpr const char* kAlreadyOwned = "You already own this item!";
 constexpr const char* kTooPoor = "You don't have enough money!";
 constexpr const char* kStorageFull = "Your storage is full! Move an item out first.";
+constexpr const char* kNotStored = "The purchase could not be saved. Your coins are kept.";
 constexpr const char* kLockedProfessor = "Reach 400m in the laboratory with the Detective to unlock the Professor!";
 constexpr const char* kLockedWitch = "Reach 400m in the cemetery with the Professor to unlock the Witch!";
 constexpr const char* kMailSubject = "Help/Support for Gravelock";
+constexpr const char* kMailNotOpened = "No mail program opened. Write to us at ";
+constexpr const char* kLinkNotOpened = "The store page could not be opened on this computer.";
+// A link's failure is read like a lock message: long enough to copy an address.
+constexpr float kLinkMessageSeconds = kLockMessageSeconds;
 
 bool IsActiveSlot(int slot) { return slot >= kFirstActiveSlot && slot <= kLastActiveSlot; }
 bool IsStorageSlot(int slot) { return slot >= 0 && slot <= kLastStorageSlot; }
@@ -37,8 +42,8 @@ void MenuManager::Describe(gl::Fields<MenuManager>& f) {
   f.Ref("coins_display", &MenuManager::coins_display).Required();
   f.Ref("itemContent", &MenuManager::itemContent).Required();
   f.Value("itemPrefab", &MenuManager::itemPrefab).Required();
-  f.Value("itemsNum", &MenuManager::itemsNum);
   f.Value("items", &MenuManager::items).Required();
+  f.Value("maps", &MenuManager::maps).Required();
   f.Value("emptySlotIcon", &MenuManager::emptySlotIcon);
   f.Value("shopPageSize", &MenuManager::shopPageSize);
   f.Ref("pageLabel", &MenuManager::pageLabel);
@@ -91,10 +96,11 @@ void MenuManager::Describe(gl::Fields<MenuManager>& f) {
   f.State("shopPage", &MenuManager::shopPage_);
   f.State("messageSeconds", &MenuManager::messageSeconds_);
   f.State("messageFresh", &MenuManager::messageFresh_);
+  f.State("linkMessage", &MenuManager::linkMessage_);
 }
 
 void MenuManager::OnStart() {
-  Progress progress(scene().store());
+  Progress progress = Stored();
   // 1. Whatever the run left, the menu runs in real time.
   scene().SetTimeScale(1);
   // 2. The menu's own copies of the switches and the coins.
@@ -115,12 +121,12 @@ void MenuManager::OnStart() {
   selected_descr->text.clear();
   selected_icon->SetActive(false);
   selected_item_ = selected_id_ = -1;
-  // The coins button is for people working on the game only.
-  if (!kDevelopmentBuild && devCoinsButton) scene().Destroy(*devCoinsButton);
+  // The coins button is for people working on the game only, and only when they ask for it.
+  if (!scene().services().developmentAids && devCoinsButton) scene().Destroy(*devCoinsButton);
 }
 
 void MenuManager::OnFrame() {
-  Progress progress(scene().store());
+  Progress progress = Stored();
   // 1-2. The switches: picture by on or off, and off ones tinted.
   soundButton->picture = soundSprites[sound_ != 0 ? 1 : 0];
   musicButton->picture = musicSprites[music_ != 0 ? 1 : 0];
@@ -129,6 +135,11 @@ void MenuManager::OnFrame() {
   musicButton->tint = music_ != 0 ? offColor : white;
   // 3. The coins.
   coins_display->text = std::to_string(coins_);
+  // A link that did not open says so on screen (the system's opener answers
+  // late), once the message showing has had its time.
+  for (const std::string& url : scene().services().url->TakeFailures())
+    linkMessage_ = url.rfind("mailto:", 0) == 0 ? kMailNotOpened + supportAddress : kLinkNotOpened;
+  if (!linkMessage_.empty() && Post(linkMessage_, kLinkMessageSeconds)) linkMessage_.clear();
   // 4. The message: its clip starts on its first frame, and it goes when its time is up.
   gl::Object& message = *notEnoughText;
   if (notEnoughTimer_ > 0) {
@@ -193,7 +204,7 @@ void MenuManager::Refuse(const std::string& text) {
 
 void MenuManager::ClickOnCharacter(int num) {
   CLickUISound();
-  Progress progress(scene().store());
+  Progress progress = Stored();
   if (progress.SelectCharacter(num)) return;
   if (num == kWitch) Post(kLockedWitch, kLockMessageSeconds);
   else if (num == kProfessor) Post(kLockedProfessor, kLockMessageSeconds);
@@ -201,7 +212,7 @@ void MenuManager::ClickOnCharacter(int num) {
 
 void MenuManager::ActualPlay() {
   CLickUISound();
-  Progress(scene().store()).SetMap(scene().random().Range(0, kMapCount));
+  Stored().SetMap(scene().random().Range(0, MapCount(maps)));
   scene().LoadScene(kRunScene);
 }
 
@@ -220,7 +231,7 @@ void MenuManager::SendEmail() {
 }
 
 void MenuManager::TEMPOCOINS() {
-  if (kDevelopmentBuild) coins_ += kDevCoins;
+  if (scene().services().developmentAids) coins_ += kDevCoins;
 }
 
 void MenuManager::OpenShop() {
@@ -238,9 +249,14 @@ void MenuManager::CloseShop() {
 void MenuManager::OnFocusLost() { Progress(scene().store()).SetShouldOpenShop(false); }
 void MenuManager::OnQuit() { Progress(scene().store()).SetShouldOpenShop(false); }
 
+Progress MenuManager::Stored() const {
+  // The store as the menu reads it: ids and maps checked against the tables.
+  return Progress(scene().store(), {static_cast<int>(items->size()), MapCount(maps)});
+}
+
 // --- shop and inventory ---
 
-const Item* MenuManager::ItemOf(int id) const { return id >= 1 && id <= itemsNum ? FindItem(items, id) : nullptr; }
+const Item* MenuManager::ItemOf(int id) const { return FindItem(items, id); }
 
 gl::Sprite MenuManager::IconOf(int id) const {
   const Item* item = ItemOf(id);
@@ -253,7 +269,7 @@ std::string MenuManager::DescrOf(int id) const {
 }
 
 int MenuManager::CountDiscounts() const {
-  Progress progress(scene().store());
+  Progress progress = Stored();
   int n = 0;
   for (int s = kFirstActiveSlot; s <= kLastActiveSlot; ++s)
     if (const Item* item = ItemOf(progress.ItemInSlot(s)); item && item->effect == ItemEffect::ShopDiscount) ++n;
@@ -264,7 +280,7 @@ int MenuManager::Charge(int price, int discounts) const {
   if (discounts < 1) return price;
   // The discount is the first active discount item's per cent, worked in
   // single precision and cut toward zero: 105 costs 94, 10 costs 9.
-  Progress progress(scene().store());
+  Progress progress = Stored();
   float percent = 0;
   for (int s = kFirstActiveSlot; s <= kLastActiveSlot && percent == 0; ++s)
     if (const Item* item = ItemOf(progress.ItemInSlot(s)); item && item->effect == ItemEffect::ShopDiscount)
@@ -275,7 +291,7 @@ int MenuManager::Charge(int price, int discounts) const {
 
 void MenuManager::GenerateShop() {
   for (gl::Object* child : itemContent->children()) scene().Destroy(*child);
-  const int count = items ? std::min(itemsNum, static_cast<int>(items->size())) : 0;
+  const int count = static_cast<int>(items->size());  // the shop offers the whole table
   for (int id = 1; id <= count; ++id) {
     gl::Object* entry = scene().Instantiate(*itemPrefab, *itemContent);
     const Item& item = *FindItem(items, id);
@@ -286,7 +302,7 @@ void MenuManager::GenerateShop() {
 }
 
 int MenuManager::PageCount() const {
-  const int count = items ? std::min(itemsNum, static_cast<int>(items->size())) : 0;
+  const int count = static_cast<int>(items->size());  // the shop offers the whole table
   return shopPageSize > 0 ? std::max(1, (count + shopPageSize - 1) / shopPageSize) : 1;
 }
 
@@ -311,7 +327,7 @@ void MenuManager::PreviousPage() {
 }
 
 void MenuManager::GenerateInv() {
-  Progress progress(scene().store());
+  Progress progress = Stored();
   for (int p = 0; p < kSlotCount; ++p) FillSlot(p, progress.ItemInSlot(p));
 }
 
@@ -356,25 +372,29 @@ void MenuManager::SelectItem(int id, int pos) {
   }
   // The store says what the two slots hold now; a purchase may have filled the
   // selected slot since it was picked.
-  Progress progress(scene().store());
+  Progress progress = Stored();
   const int heldThere = progress.ItemInSlot(s), heldHere = progress.ItemInSlot(pos);
   // 3. An empty slot while an empty slot is selected: the selection moves, silently.
   if (heldHere == kNoItem && heldThere == kNoItem) {
     select();
     return;
   }
-  // 4. Swap the two slots.
+  // 4. Swap the two slots; a move the store could not keep leaves both as they are.
+  if (!progress.SwapSlots(s, pos)) {
+    Deselect();
+    CLickUISound();
+    return;
+  }
   if (IsStorageSlot(s) && IsActiveSlot(pos)) putInInv->Play();
   else if (IsActiveSlot(s) && IsStorageSlot(pos)) takeOfInv->Play();
   else CLickUISound();
-  progress.SwapSlots(s, pos);
   FillSlot(s, heldHere);
   FillSlot(pos, heldThere);
   Deselect();
 }
 
 void MenuManager::Buy(int id) {
-  Progress progress(scene().store());
+  Progress progress = Stored();
   // 1. The discount as it stands.
   n_discount_ = CountDiscounts();
   if (!ItemOf(id)) return;
@@ -400,12 +420,17 @@ void MenuManager::Buy(int id) {
     CLickUISound();
     return;
   }
-  // 5, 7. The item into its slot, the coins down, both stored at once.
+  // 5, 7. The item into its slot and the coins down, in one commit. A store
+  // that cannot keep them (or an id it refuses) refuses the purchase: the
+  // coins stay, and nothing sounds like a purchase.
+  if (progress.Purchase(id, coins_ - cost) != f) {
+    Refuse(kNotStored);
+    CLickUISound();
+    return;
+  }
   buySound->Play();
-  progress.PlaceInStorage(id);
   FillSlot(f, id);
   coins_ -= cost;
-  progress.SetCoins(coins_);
   // The selected slot was empty and has just been filled: its description follows.
   if (selected_item_ == f) {
     selected_id_ = id;

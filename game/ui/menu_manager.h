@@ -13,20 +13,14 @@
 #include <vector>
 
 #include "game/state/items.h"
+#include "game/state/maps.h"
+#include "game/state/progress.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio.h"
 #include "platform/core/fields.h"
 #include "platform/ui/ui.h"
 
 namespace game {
-
-// True in a development build (no NDEBUG): only there the menu keeps its
-// button that hands out coins.
-#ifdef NDEBUG
-inline constexpr bool kDevelopmentBuild = false;
-#else
-inline constexpr bool kDevelopmentBuild = true;
-#endif
 
 class MenuManager : public gl::Behaviour {
  public:
@@ -86,8 +80,8 @@ class MenuManager : public gl::Behaviour {
   gl::Ref<gl::UiLabel> coins_display;
   gl::Ref<gl::Object> itemContent;
   gl::TemplateRef itemPrefab;
-  int itemsNum = 21;
   ItemTable items;          // names, descriptions, icons and prices by id
+  MapTable maps;            // a run starts on one of them
   gl::Sprite emptySlotIcon;  // the picture of id 0
   int shopPageSize = 0;      // entries on one page of the shop; 0: all
   gl::Ref<gl::UiLabel> pageLabel;
@@ -111,7 +105,7 @@ class MenuManager : public gl::Behaviour {
   std::vector<gl::Ref<gl::UiImage>> portraits;
   std::vector<gl::Sprite> portrait_sprites;  // 0-2 unlocked, 3-5 locked
   std::vector<gl::Ref<gl::Object>> portrait_outlines;
-  gl::Ref<gl::Object> devCoinsButton;  // removed outside a development build
+  gl::Ref<gl::Object> devCoinsButton;  // removed unless development aids are on (--dev)
   std::string supportAddress;
 
  private:
@@ -128,6 +122,7 @@ class MenuManager : public gl::Behaviour {
   int PageCount() const;
   void ShowPage();
   const Item* ItemOf(int id) const;
+  Progress Stored() const;
 
   int sound_ = 0;
   int music_ = 0;
@@ -139,6 +134,7 @@ class MenuManager : public gl::Behaviour {
   int shopPage_ = 0;
   float messageSeconds_ = 0;  // how long the last message was posted for
   bool messageFresh_ = false;  // posted, and its clip not yet started
+  std::string linkMessage_;  // a link failed: said once the screen is free
 };
 
 // The store link's button.

@@ -7,6 +7,8 @@
 #include "game/player/player_manager.h"
 #include "game/state/progress.h"
 #include "platform/core/scene.h"
+#include "platform/input/input.h"
+#include "platform/services/services.h"
 
 namespace game {
 
@@ -44,6 +46,7 @@ void UIManager::Describe(gl::Fields<UIManager>& f) {
   f.Refs("clicks", &UIManager::clicks).AtLeast(1).Required();
   f.Ref("deathScreenAnim", &UIManager::deathScreenAnim).Required();
   f.Ref("spawner", &UIManager::spawner).Required();
+  f.Value("maps", &UIManager::maps).Required();
   f.Operation("Pause", &UIManager::Pause);
   f.Operation("Resume", &UIManager::Resume);
   f.Operation("Restart", &UIManager::Restart);
@@ -214,7 +217,7 @@ void UIManager::ContinueRun() {
 void UIManager::Restart() {
   scene().SetTimeScale(1);
   PlayClick();
-  Progress(scene().store()).SetMap(scene().random().Range(0, kMapCount));
+  Progress(scene().store(), {.maps = MapCount(maps)}).SetMap(scene().random().Range(0, MapCount(maps)));
   scene().LoadScene(scene().buildIndex());
 }
 

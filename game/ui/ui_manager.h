@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "game/state/maps.h"
 #include "platform/audio/audio.h"
 #include "platform/core/fields.h"
 #include "platform/ui/ui.h"
@@ -78,6 +79,7 @@ class UIManager : public gl::Behaviour {
   std::vector<gl::Ref<gl::AudioSource>> clicks;
   gl::Ref<gl::Object> deathScreenAnim;
   gl::Ref<EnemySpawner> spawner;
+  MapTable maps;  // a restart draws a new map from them
 
  private:
   gl::TimedTask deathCoro();

@@ -8,6 +8,8 @@ namespace game {
 namespace {
 // How far behind the monster's front its in-view test looks.
 constexpr float kViewTestOffset = 2;
+// Fallen back this much past its roar distance, it may roar again.
+constexpr float kRoarRearm = 3;
 }  // namespace
 
 void BigMonsterManager::Describe(gl::Fields<BigMonsterManager>& f) {
@@ -18,8 +20,11 @@ void BigMonsterManager::Describe(gl::Fields<BigMonsterManager>& f) {
   f.Value("nearDistance", &BigMonsterManager::nearDistance);
   f.Value("catchDistance", &BigMonsterManager::catchDistance);
   f.Value("accelerationDecayTime", &BigMonsterManager::accelerationDecayTime);
+  f.Ref("roarSource", &BigMonsterManager::roarSource).Required();
+  f.Value("roarDistance", &BigMonsterManager::roarDistance);
   f.State("currentSpeed", &BigMonsterManager::currentSpeed_);
   f.State("init", &BigMonsterManager::init_);
+  f.State("roared", &BigMonsterManager::roared_);
 }
 
 void BigMonsterManager::Init(float factor) {
@@ -50,8 +55,16 @@ void BigMonsterManager::OnFrame() {
     currentSpeed_ += dt * speedMultiplier;
     speedMultiplier += dt * (speedMultiplier / -accelerationDecayTime);
   }
+  // It roars as it closes in, so the player hears it before it is on them.
+  if (!roared_ && d < roarDistance) {
+    roared_ = true;
+    roarSource->Play();
+  } else if (d > roarDistance + kRoarRearm) {
+    roared_ = false;
+  }
   // 5. Caught.
-  if (gl::Distance(player->object().Position(), self.Position()) < catchDistance) player->RemoveAllHealth();
+  if (gl::Distance(player->object().Position(), self.Position()) < catchDistance)
+    player->TakeHit({HitKind::Monster, object().name()});
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 // `catchDistance` it catches the player, whatever the player's protections.
 #pragma once
 
+#include "platform/audio/audio.h"
 #include "platform/camera/camera.h"
 #include "game/world/run_axis.h"
 #include "platform/core/fields.h"
@@ -30,10 +31,13 @@ class BigMonsterManager : public gl::Behaviour {
   float nearDistance = 125;         // closer than this it stops copying the player's pace
   float catchDistance = 3;          // closer than this the player is caught
   float accelerationDecayTime = 15;  // seconds: the time constant of its acceleration's decay
+  gl::Ref<gl::AudioSource> roarSource;
+  float roarDistance = 8;  // it roars as it comes this close, once per approach
 
  private:
   float currentSpeed_ = 0;
   bool init_ = false;
+  bool roared_ = false;
   RunAxis runX_;
 };
 

@@ -18,7 +18,7 @@ void BlockSpawner::Describe(gl::Fields<BlockSpawner>& f) {
   f.Value("block", &BlockSpawner::block);
   f.State("blockFloor", &BlockSpawner::blockFloor_);
   f.State("blockWall", &BlockSpawner::blockWall_);
-  f.Value("mapStyles", &BlockSpawner::mapStyles).AtLeast(kMapCount);
+  f.Value("mapStyles", &BlockSpawner::mapStyles).AtLeast(1).OnePerEntryOf("maps");
   f.Ref("sky", &BlockSpawner::sky);
   f.State("map", &BlockSpawner::map_);
   f.Refs("all_blocks", &BlockSpawner::all_blocks);
@@ -37,7 +37,7 @@ void BlockSpawner::OnCreated() {
 
 void BlockSpawner::OnStart() {
   // 1. The run's map and its style; the sky hides unless the style shows it.
-  map_ = Progress(scene().store()).Map();
+  map_ = Progress(scene().store(), {.maps = static_cast<int>(mapStyles.size())}).Map();
   const MapStyle* style = Style();
   if (sky) sky->SetActive(false);
   // 2. One floor and one wall picture for the whole run, for a painted style.

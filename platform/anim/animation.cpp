@@ -6,6 +6,7 @@
 #include "platform/camera/camera.h"
 #include "platform/core/scene.h"
 #include "platform/core/sprite_renderer.h"
+#include "platform/services/services.h"
 
 namespace gl {
 
@@ -26,6 +27,10 @@ std::optional<float> Interpolate(const std::vector<ClipKey>& keys, float t, Get 
   return *get(*before) + (*get(*after) - *get(*before)) * u;
 }
 }  // namespace
+
+// The animation documents are known to the core by name only; what they are is here.
+Json Codec<ControllerRef>::Dump(const ControllerRef& m) { return m ? Json(m->name) : Json(); }
+Json Codec<ClipRef>::Dump(const ClipRef& m) { return m ? Json(m->name) : Json(); }
 
 Clip::Pose Clip::Sample(float t) const {
   Pose p;

@@ -1,6 +1,7 @@
 #include "platform/audio/audio.h"
 
 #include "platform/core/scene.h"
+#include "platform/services/services.h"
 
 namespace gl {
 

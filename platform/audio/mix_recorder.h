@@ -1,9 +1,9 @@
 // The mixed sound of a run, as a person would hear it, rendered step by step
-// into memory and written as a WAV file (--audio-out): every voice the audio
-// sources play, at its volume, summed and measured.
+// into memory and written as a WAV file (--audio-out): the master mix of the
+// window's device (limiter included), measured.
 //
-// Easy to break: the mix is kept in wider numbers and only clamped when it is
-// stored, and every clamped sample is counted, so clipping is never hidden.
+// Easy to break: a stored sample at full scale is counted as clipped, so a
+// limiter that lets one through is never hidden.
 #pragma once
 
 #include <cstdint>
@@ -12,13 +12,15 @@
 #include <vector>
 
 #include "platform/audio/audio.h"
+#include "platform/audio/mixer.h"
 #include "platform/audio/synth.h"
 
 namespace gl {
 
 class MixRecorder : public AudioDevice {
  public:
-  explicit MixRecorder(std::map<std::string, PcmSound> sounds, int rate = 44100) : sounds_(std::move(sounds)), rate_(rate) {}
+  explicit MixRecorder(std::map<std::string, PcmSound> sounds, int rate = 44100)
+      : sounds_(std::move(sounds)), rate_(rate), mixer_(rate) {}
 
   void Play(std::uintptr_t voice, const std::string& clip, float volume, bool loop) override;
   void Stop(std::uintptr_t voice) override;
@@ -26,31 +28,26 @@ class MixRecorder : public AudioDevice {
 
   // Mixes the next `seconds` of sound.
   void Advance(double seconds);
-  // Writes 16-bit stereo PCM; returns "" or what went wrong, naming the file.
-  std::string WriteWav(const std::string& file) const;
+  // The mix so far as a WAV file's bytes: 16-bit stereo PCM.
+  std::string Wav() const;
 
   struct Figures {
     double seconds = 0;
     double peakDb = -120;  // loudest sample, dBFS
     double rmsDb = -120;   // average level, dBFS
-    std::uint64_t clipped = 0;  // samples the mix pushed past full scale
+    std::uint64_t clipped = 0;  // samples stored at full scale
+    std::uint64_t limitedFrames = 0;  // frames the limiter turned down
     std::uint64_t silentFrames = 0;  // frames with both sides at 0
     int voicesStarted = 0;
   };
   Figures figures() const;
-  // "seconds=.. peak=..dBFS rms=..dBFS clipped=N silent=..%": one line for a person.
+  // "seconds=.. peak=..dBFS rms=..dBFS clipped=N limited=..% silent=..%": one line for a person.
   std::string FiguresLine() const;
 
  private:
-  struct Voice {
-    const PcmSound* sound;
-    std::size_t frame;
-    float volume;
-    bool loop;
-  };
   std::map<std::string, PcmSound> sounds_;
   int rate_;
-  std::map<std::uintptr_t, Voice> voices_;
+  Mixer mixer_;
   std::vector<std::int16_t> out_;
   double owed_ = 0;
   double sumSquares_ = 0;

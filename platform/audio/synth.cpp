@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <numbers>
+#include <sstream>
 
 #include "platform/core/random.h"
 
@@ -14,10 +16,34 @@ constexpr double kTau = 2 * std::numbers::pi;
 
 [[noreturn]] void Fail(const std::string& name, const std::string& why) { throw DataError("sound \"" + name + "\": " + why); }
 
-double Num(const std::string& name, const Json& d, const char* key, double fallback) {
+// A number of the description, from lo to hi: every later cast and allocation
+// relies on it lying there.
+double Num(const std::string& name, const Json& d, const char* key, double fallback, double lo, double hi) {
   if (!d.contains(key)) return fallback;
   if (!d[key].is_number()) Fail(name, std::string(key) + ": expected a number");
+  try {
+    codec_detail::CheckRange(d[key], lo, hi);
+  } catch (const DataError& e) {
+    Fail(name, std::string(key) + ": " + e.what());
+  }
   return d[key].get<double>();
+}
+
+// Beyond hearing either way, and short of the sample rate.
+constexpr double kLowestHz = 10, kHighestHz = 20000;
+// A note or effect longer than this is no effect; a tune of notes no longer than this.
+constexpr double kLongestEffect = 10, kLongestNotes = 30;
+
+const char* const kWaves[] = {"sine", "square", "saw", "triangle"};
+
+// An entry of a list of numbers, checked as Num checks a key.
+double Entry(const std::string& name, const Json& list, std::size_t index, double lo, double hi, const std::string& at) {
+  try {
+    codec_detail::CheckRange(list[index], lo, hi);
+  } catch (const DataError& e) {
+    Fail(name, at + ": " + e.what());
+  }
+  return list[index].get<double>();
 }
 
 double Wave(const std::string& kind, double phase) {
@@ -80,11 +106,10 @@ void AddDrum(PcmSound& s, double start, int kind, Random& noise) {
 }
 
 PcmSound Music(const std::string& name, const Json& d, int rate) {
-  const double bpm = Num(name, d, "bpm", 120);
-  if (bpm < 40 || bpm > 240) Fail(name, "bpm: must lie between 40 and 240");
-  const int root = static_cast<int>(Num(name, d, "root", 57));
-  const int style = static_cast<int>(Num(name, d, "style", 0));
-  const double volume = Num(name, d, "volume", 0.2);
+  const double bpm = Num(name, d, "bpm", 120, 40, 240);
+  const int root = static_cast<int>(Num(name, d, "root", 57, 24, 96));  // a MIDI note, with two octaves above it
+  const int style = static_cast<int>(Num(name, d, "style", 0, 0, 3));
+  const double volume = Num(name, d, "volume", 0.2, 0, 1);
   const double beat = 60.0 / bpm;
   const int bars = 8;
   PcmSound s;
@@ -140,15 +165,25 @@ PcmSound Synthesise(const std::string& name, const Json& d, int rate) {
   if (kind == "music") return Music(name, d, rate);
   PcmSound s;
   s.rate = rate;
-  const double volume = Num(name, d, "volume", 0.4);
-  const std::string wave = d.contains("wave") && d["wave"].is_string() ? d["wave"].get<std::string>() : "sine";
+  const double volume = Num(name, d, "volume", 0.4, 0, 1);
+  std::string wave = "sine";
+  if (d.contains("wave")) {
+    if (!d["wave"].is_string() || std::find(std::begin(kWaves), std::end(kWaves), d["wave"].get<std::string>()) == std::end(kWaves))
+      Fail(name, "wave: expected \"sine\", \"square\", \"saw\" or \"triangle\"");
+    wave = d["wave"].get<std::string>();
+  }
   if (kind == "notes") {
     if (!d.contains("notes") || !d["notes"].is_array() || d["notes"].empty()) Fail(name, "notes: expected [[hz, seconds], ...]");
     double total = 0;
+    std::size_t i = 0;
     for (auto& n : d["notes"]) {
       if (!n.is_array() || n.size() != 2 || !n[0].is_number() || !n[1].is_number()) Fail(name, "notes: expected [[hz, seconds], ...]");
+      const std::string at = "notes[" + std::to_string(i++) + "]";
+      Entry(name, n, 0, kLowestHz, kHighestHz, at + ": hz");
+      Entry(name, n, 1, 0, kLongestEffect, at + ": seconds");
       total += n[1].get<double>();
     }
+    if (total > kLongestNotes) Fail(name, "notes: longer than 30 seconds in all");
     s.samples.assign(static_cast<std::size_t>((total + 0.05) * rate) * 2, 0);
     double at = 0;
     for (auto& n : d["notes"]) {
@@ -156,15 +191,16 @@ PcmSound Synthesise(const std::string& name, const Json& d, int rate) {
       at += n[1].get<double>();
     }
   } else if (kind == "noise" || kind == "tone") {
-    const double length = Num(name, d, "length", 0.2);
-    if (length <= 0 || length > 10) Fail(name, "length: must lie between 0 and 10 seconds");
+    const double length = Num(name, d, "length", 0.2, 0, kLongestEffect);
+    if (length <= 0) Fail(name, "length: must lie between 0 and 10 seconds");
     double from = 440, to = 440;
     if (d.contains("pitch")) {
-      if (!d["pitch"].is_array() || d["pitch"].size() != 2) Fail(name, "pitch: expected [from hz, to hz]");
-      from = d["pitch"][0].get<double>();
-      to = d["pitch"][1].get<double>();
+      const Json& p = d["pitch"];
+      if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) Fail(name, "pitch: expected [from hz, to hz]");
+      from = Entry(name, p, 0, kLowestHz, kHighestHz, "pitch[0]");
+      to = Entry(name, p, 1, kLowestHz, kHighestHz, "pitch[1]");
     }
-    const double vibrato = Num(name, d, "vibrato", 0);
+    const double vibrato = Num(name, d, "vibrato", 0, 0, 1000);  // per mille of the pitch
     s.samples.assign(static_cast<std::size_t>(length * rate) * 2, 0);
     Random noise(std::hash<std::string>{}(name));
     double phase = 0, held = 0, lowpass = 0;
@@ -201,15 +237,51 @@ PcmSound Synthesise(const std::string& name, const Json& d, int rate) {
 
 std::map<std::string, PcmSound> SynthesiseAll(const Json& list, const std::string& file, int rate) {
   if (!list.is_object()) throw DataError(file + ": expected an object of sounds by name");
+  // All of it is held at once: a list of thousands of long sounds is refused before it fills the memory.
+  constexpr double kMostSeconds = 600;
   std::map<std::string, PcmSound> out;
+  double seconds = 0;
   for (auto it = list.begin(); it != list.end(); ++it) {
     try {
-      out[it.key()] = Synthesise(it.key(), *it, rate);
+      PcmSound& made = out[it.key()] = Synthesise(it.key(), *it, rate);
+      seconds += made.Seconds();
     } catch (const DataError& e) {
       throw DataError(file + ": " + e.what());
     }
+    if (seconds > kMostSeconds)
+      throw DataError(file + ": sound \"" + it.key() + "\": more than 600 seconds of sound in all, the most the list may hold");
   }
   return out;
+}
+
+std::map<std::string, PcmSound> SynthesiseFile(const std::filesystem::path& file, int rate) {
+  const std::string shown = file.string();
+  // Sizes first, with error codes: a folder, a looping link or /dev/zero is refused, never read for ever.
+  std::error_code ec;
+  const bool plain = std::filesystem::is_regular_file(file, ec);
+  const auto size = plain ? std::filesystem::file_size(file, ec) : 0;
+  if (!plain || ec) throw DataError(shown + ": cannot read the file (missing or not readable)");
+  if (size > limits::kDocumentBytes)
+    throw DataError(shown + ": " + std::to_string(size) + " bytes; a document may be at most " + std::to_string(limits::kDocumentBytes) +
+                    " bytes");
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw DataError(shown + ": cannot read the file (missing or not readable)");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return SynthesiseText(text.str(), shown, rate);
+}
+
+std::map<std::string, PcmSound> SynthesiseText(const std::string& text, const std::string& file, int rate) {
+  if (text.size() > limits::kDocumentBytes)
+    throw DataError(file + ": " + std::to_string(text.size()) + " bytes; a document may be at most " +
+                    std::to_string(limits::kDocumentBytes) + " bytes");
+  Json list;
+  try {
+    list = Json::parse(text);
+  } catch (const Json::exception& e) {
+    throw DataError(file + ": broken JSON: " + e.what());
+  }
+  return SynthesiseAll(list, file, rate);
 }
 
 }  // namespace gl

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,5 +25,11 @@ PcmSound Synthesise(const std::string& name, const Json& description, int rate =
 
 // Every sound of a sound list ({"name": description, ...}); `file` names it in errors.
 std::map<std::string, PcmSound> SynthesiseAll(const Json& list, const std::string& file, int rate = 44100);
+
+// Every sound of the sound list file (assets/audio/sounds.json). Only a plain
+// file of at most a document's size is read; throws DataError naming the file.
+std::map<std::string, PcmSound> SynthesiseFile(const std::filesystem::path& file, int rate = 44100);
+// The same from the file's text, read already; `file` names it in errors.
+std::map<std::string, PcmSound> SynthesiseText(const std::string& text, const std::string& file, int rate = 44100);
 
 }  // namespace gl

@@ -1,6 +1,7 @@
 #include "platform/camera/camera.h"
 
 #include "platform/core/scene.h"
+#include "platform/input/input.h"
 
 namespace gl {
 

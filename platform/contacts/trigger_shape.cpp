@@ -33,8 +33,8 @@ MemberSetter<ContactMask> Codec<ContactMask>::Parse(const Json& j, FieldContext&
   return [mask](ContactMask& m, Object* const*) { m = mask; };
 }
 
-void TriggerShape::OnCreated() { scene().contacts().Add(this); }
-void TriggerShape::OnDestroyed() { scene().contacts().Remove(this); }
+void TriggerShape::OnCreated() { Contacts(scene()).Add(this); }
+void TriggerShape::OnDestroyed() { Contacts(scene()).Remove(this); }
 
 void ContactSystem::Add(TriggerShape* shape) {
   if (shape->registered_) return;

@@ -15,11 +15,11 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/fields.h"
 #include "platform/core/math.h"
+#include "platform/core/scene.h"
 
 namespace gl {
 
 class Object;
-class Scene;
 
 // A contact layer by name, as one bit.
 struct ContactLayer {
@@ -70,14 +70,15 @@ class TriggerShape : public Behaviour {
   std::uint64_t key_ = 0;  // creation order among shapes, for a stable pair order
 };
 
-class ContactSystem {
+// The scene's contact pass, made with its first trigger shape.
+class ContactSystem : public ScenePass {
  public:
   void Add(TriggerShape* shape);
   void Remove(TriggerShape* shape);
   // Forgets every pair the object is part of.
-  void DropObject(const Object* object);
+  void DropObject(const Object* object) override;
   // Finds this step's overlaps and reports the new ones.
-  void Step();
+  void Step() override;
   std::size_t PairCount() const { return current_.size(); }
 
  private:
@@ -115,5 +116,8 @@ class ContactSystem {
   std::vector<Entry> sweep_;  // kept sorted by minX from step to step
   std::vector<Pair> current_, next_;
 };
+
+// The contacts of a scene.
+inline ContactSystem& Contacts(Scene& scene) { return scene.Pass<ContactSystem>(); }
 
 }  // namespace gl

@@ -9,8 +9,6 @@
 #include <cstdio>
 #include <limits>
 
-#include "platform/anim/animation.h"
-
 namespace gl {
 
 namespace codec_detail {
@@ -36,6 +34,28 @@ std::string TypeName(const Json& j) {
     case Json::value_t::number_float: return "a number with a fraction";
     default: return "a number";
   }
+}
+
+void CheckRange(const Json& j, double lo, double hi) {
+  if (j.is_array()) {
+    for (const Json& e : j) CheckRange(e, lo, hi);
+    return;
+  }
+  if (!j.is_number()) return;  // the field's own reader names the wrong type
+  const double d = j.get<double>();
+  if (d >= lo && d <= hi) return;  // NaN fails both
+  char text[96];
+  std::snprintf(text, sizeof text, "must lie between %g and %g, got %g", lo, hi, d);
+  Fail(text);
+}
+
+void CheckOnePerEntry(const Json& j, AssetSource& assets, const std::string& table) {
+  const auto doc = assets.TableDocument(table);
+  if (!doc || !doc->is_object() || !doc->contains(table) || !(*doc)[table].is_array()) return;  // the table's own reader says why
+  const std::size_t want = (*doc)[table].size();
+  if (j.size() == want) return;
+  Fail("needs " + std::to_string(want) + " entries, has " + std::to_string(j.size()) + " (one for each entry of tables/" +
+       table + ".json)");
 }
 
 float ReadFloat(const Json& j) {
@@ -157,7 +177,7 @@ MemberSetter<Sprite> Codec<Sprite>::Parse(const Json& j, FieldContext& ctx) {
 
 MemberSetter<Sound> Codec<Sound>::Parse(const Json& j, FieldContext& ctx) {
   const auto& name = NameOf(j, "a sound", "sound");
-  if (ctx.assets && !ctx.assets->HasSound(name)) Fail("no sound \"" + name + "\" in the sound list");
+  if (ctx.assets && !ctx.assets->HasSound(name)) Fail("no sound \"" + name + "\" in the sound list (assets/audio/sounds.json)");
   Sound s{name};
   return [s](Sound& m, Object* const*) { m = s; };
 }
@@ -195,8 +215,6 @@ Json Codec<Color>::Dump(const Color& m) {
 }
 
 Json Codec<TemplateRef>::Dump(const TemplateRef& m) { return m ? Json(m->name) : Json(); }
-Json Codec<ControllerRef>::Dump(const ControllerRef& m) { return m ? Json(m->name) : Json(); }
-Json Codec<ClipRef>::Dump(const ClipRef& m) { return m ? Json(m->name) : Json(); }
 
 Json DumpObjectPath(const Object* object) {
   if (!object) return nullptr;

@@ -60,6 +60,12 @@ float ReadFloat(const Json& j);
 int ReadInt(const Json& j);
 // A float as the shortest decimal that reads back as the same float (0.97, not 0.9700000286).
 Json ShortFloat(float v);
+// Every number of `j` (itself, or the entries of a list, at any depth) lies in
+// [lo, hi], else DataError saying the range.
+void CheckRange(const Json& j, double lo, double hi);
+// The list `j` has one entry for each entry of the table document `table`,
+// else DataError saying both counts.
+void CheckOnePerEntry(const Json& j, AssetSource& assets, const std::string& table);
 }  // namespace codec_detail
 
 template <>
@@ -263,6 +269,26 @@ class FieldBuilder {
     f_.required = true;
     return *this;
   }
+  // The numbers the game can compute with: a document's value outside [lo, hi]
+  // (or an entry of its list outside it) does not load.
+  FieldBuilder& Range(double lo, double hi) {
+    f_.parse = [parse = std::move(f_.parse), lo, hi](const Json& j, FieldContext& ctx) {
+      codec_detail::CheckRange(j, lo, hi);
+      return parse(j, ctx);
+    };
+    return *this;
+  }
+
+  // A per-entry list: one entry for each entry of the table document `table`
+  // (the list of that name in tables/<table>.json), so content added to the
+  // table cannot go unnoticed by a list that forgot it.
+  FieldBuilder& OnePerEntryOf(std::string table) {
+    f_.parse = [parse = std::move(f_.parse), table = std::move(table)](const Json& j, FieldContext& ctx) {
+      if (j.is_array() && ctx.assets) codec_detail::CheckOnePerEntry(j, *ctx.assets, table);
+      return parse(j, ctx);
+    };
+    return *this;
+  }
 
  private:
   FieldInfo& f_;
@@ -379,6 +405,14 @@ class RecordFields {
     explicit Builder(Field& f) : f_(f) {}
     Builder& Required() {
       f_.required = true;
+      return *this;
+    }
+    // As FieldBuilder::Range: a value outside [lo, hi] does not load.
+    Builder& Range(double lo, double hi) {
+      f_.parse = [parse = std::move(f_.parse), lo, hi](const Json& j, FieldContext& ctx) {
+        codec_detail::CheckRange(j, lo, hi);
+        return parse(j, ctx);
+      };
       return *this;
     }
 

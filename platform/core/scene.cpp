@@ -154,7 +154,7 @@ int Scene::SortingLayerIndex(std::string_view name) const {
 void Scene::ActiveChanged(Object& object, bool nowActive) {
   if (!nowActive) {
     tasks_.CancelObject(&object);
-    contacts_.DropObject(&object);
+    for (auto& p : passes_) p->DropObject(&object);
   }
   if (batchDepth_ > 0) return;  // the batch's hooks see the final state
   for (std::size_t i = 0; i < object.behaviours_.size(); ++i) {
@@ -192,7 +192,7 @@ void Scene::Step() {
   // Behaviours whose kind has no frame update are visited once, then never again.
   if (frameless) std::erase_if(framed_, [](const Behaviour* b) { return b->frameless_; });
   tasks_.ResumeDue();
-  contacts_.Step();
+  for (auto& p : passes_) p->Step();
   FlushDestroys();
   stepping_ = false;
 }
@@ -221,7 +221,7 @@ void Scene::DestroyNow(Object* object) {
     tasks_.CancelOwner(b.get());
   }
   tasks_.CancelObject(object);
-  contacts_.DropObject(object);
+  for (auto& p : passes_) p->DropObject(object);
   auto& list = object->parent_ ? object->parent_->children_ : roots_;
   std::erase(list, object);
   object->parent_ = nullptr;

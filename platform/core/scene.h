@@ -5,7 +5,7 @@
 //   2. OnFrame() on every active behaviour, in creation order (objects created
 //      during the step start in the next one);
 //   3. timed tasks whose wait has run out resume, in the order they began waiting;
-//   4. contacts: new overlaps of trigger shapes are reported to both sides;
+//   4. the scene's passes: the contacts report new overlaps of trigger shapes to both sides;
 //   5. destroys take effect; the engine then performs a requested scene load.
 #pragma once
 
@@ -19,20 +19,30 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/contacts/trigger_shape.h"
 #include "platform/core/assets.h"
 #include "platform/core/clock.h"
 #include "platform/core/event.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
 #include "platform/core/timed_task.h"
-#include "platform/input/input.h"
-#include "platform/services/services.h"
 
 namespace gl {
 
+class Input;
+class ProgressStore;
 class TypeRegistry;
 struct ObjectTemplate;
+struct Services;
+
+// A pass of a layer above the core that the scene runs in its step, after the
+// timed tasks, and tells of every object that is deactivated or removed: the
+// contacts are one. The core knows passes only by this interface.
+class ScenePass {
+ public:
+  virtual ~ScenePass() = default;
+  virtual void Step() = 0;
+  virtual void DropObject(const Object* object) = 0;
+};
 
 // What a scene borrows from the engine that runs it; all of it outlives the scene.
 struct SceneContext {
@@ -42,6 +52,7 @@ struct SceneContext {
   Services* services = nullptr;
   const TypeRegistry* registry = nullptr;
   AssetSource* assets = nullptr;
+  ProgressStore* store = nullptr;  // the services' store, given on its own so the core need not see them
 };
 
 class Scene {
@@ -123,7 +134,7 @@ class Scene {
   Random& random() const { return *ctx_.random; }
   Input& input() const { return *ctx_.input; }
   Services& services() const { return *ctx_.services; }
-  ProgressStore& store() const { return *ctx_.services->store; }
+  ProgressStore& store() const { return *ctx_.store; }
   AssetSource* assets() const { return ctx_.assets; }
   const TypeRegistry* registry() const { return ctx_.registry; }
 
@@ -144,7 +155,15 @@ class Scene {
   void NotifyQuit();
 
   TaskScheduler& tasks() { return tasks_; }
-  ContactSystem& contacts() { return contacts_; }
+  // The scene's pass of kind T, made the first time it is asked for; passes
+  // step in the order they were made.
+  template <class T>
+  T& Pass() {
+    for (auto& p : passes_)
+      if (auto* t = dynamic_cast<T*>(p.get())) return *t;
+    passes_.push_back(std::make_unique<T>());
+    return static_cast<T&>(*passes_.back());
+  }
   std::uint64_t StateHash() const;
 
  private:
@@ -208,7 +227,7 @@ class Scene {
   std::vector<Behaviour*> destroyBehaviours_;
   std::optional<int> pendingLoad_;
   TaskScheduler tasks_;
-  ContactSystem contacts_;
+  std::vector<std::unique_ptr<ScenePass>> passes_;
   std::unordered_map<std::type_index, std::unique_ptr<ChannelBase>> channels_;
   DVec3 origin_{};
   bool stepping_ = false;

@@ -679,6 +679,15 @@ AssetCache::FileStamp AssetCache::StampOf(const std::string& rel) const {
   return s;
 }
 
+// Anything at the path counts, a dangling or looping link or a folder included,
+// so that reading it gives the reason instead of the file being taken as absent.
+bool AssetCache::Present(const std::string& rel) const {
+  if (memory_.count(rel)) return true;
+  std::error_code ec;
+  const auto status = std::filesystem::symlink_status(root_ / rel, ec);
+  return status.type() != std::filesystem::file_type::not_found;
+}
+
 void AssetCache::Note(const std::string& rel) const {
   if (reading_) reading_->try_emplace(rel, StampOf(rel));
 }
@@ -786,7 +795,7 @@ int AssetCache::ContactLayerIndex(std::string_view name) {
   if (contactLayers_.empty()) {
     contactLayers_.push_back("Default");
     const std::string rel = "contact_layers.json";
-    if (memory_.count(rel) || std::filesystem::exists(root_ / rel)) {
+    if (Present(rel)) {
       Json j = ReadJson(rel);
       if (!j.is_object() || !j.contains("layers") || !j["layers"].is_array())
         Fail(DisplayName(rel) + ": needs a list \"layers\" of names");
@@ -799,7 +808,7 @@ int AssetCache::ContactLayerIndex(std::string_view name) {
   }
   for (std::size_t i = 0; i < contactLayers_.size(); ++i)
     if (contactLayers_[i] == name) return static_cast<int>(i);
-  Fail("no contact layer \"" + std::string(name) + "\" in contact_layers.json");
+  Fail("no contact layer \"" + std::string(name) + "\" in " + DisplayName("contact_layers.json"));
 }
 
 bool AssetCache::HasPicture(std::string_view name) {
@@ -816,13 +825,11 @@ bool AssetCache::HasPicture(std::string_view name) {
 
 void AssetCache::LoadSoundList() {
   sounds_.clear();
+  // Without the list no sound can be found: the list is missing, not each sound.
   const std::string rel = "audio/sounds.json";
-  std::error_code ec;
-  if (memory_.count(rel) || std::filesystem::exists(root_ / rel, ec)) {
-    Json j = ReadJson(rel);
-    if (!j.is_object()) Fail(DisplayName(rel) + ": expected an object of sounds by name");
-    for (auto it = j.begin(); it != j.end(); ++it) sounds_.insert(it.key());
-  }
+  Json j = ReadJson(rel);
+  if (!j.is_object()) Fail(DisplayName(rel) + ": expected an object of sounds by name");
+  for (auto it = j.begin(); it != j.end(); ++it) sounds_.insert(it.key());
   soundsLoaded_ = true;  // only once read: a broken list is reported each time, not taken as empty
 }
 

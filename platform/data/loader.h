@@ -83,7 +83,8 @@ class AssetCache : public AssetSource {
     std::map<std::string, FileStamp> read;
   };
   FileStamp StampOf(const std::string& relativePath) const;
-  void Note(const std::string& relativePath) const;  // records a file read while a scene compiles
+  void Note(const std::string& relativePath) const;
+  bool Present(const std::string& relativePath) const;  // records a file read while a scene compiles
   std::map<std::string, Failure, std::less<>> failures_;
   std::map<std::string, FileStamp>* reading_ = nullptr;
 };

@@ -45,7 +45,7 @@ void Engine::Replace(std::unique_ptr<Scene> next) {
 }
 
 Scene& Engine::NewScene(int buildIndex) {
-  SceneContext ctx{&clock_, &random_, &input_, &services_, &registry_, &assets_};
+  SceneContext ctx{&clock_, &random_, &input_, &services_, &registry_, &assets_, services_.store};
   Replace(std::make_unique<Scene>(ctx, buildIndex));
   return *scene_;
 }
@@ -60,11 +60,12 @@ std::string Engine::LoadScene(int buildIndex) {
   } catch (const DataError& e) {
     return e.what();
   }
-  SceneContext ctx{&clock_, &random_, &input_, &services_, &registry_, &assets_};
+  SceneContext ctx{&clock_, &random_, &input_, &services_, &registry_, &assets_, services_.store};
   auto next = std::make_unique<Scene>(ctx, buildIndex);
   next->sortingLayers = doc->sortingLayers;
   Replace(std::move(next));
   scene_->InstantiateDocument(doc->tree);
+  loadProblem_.clear();
   return {};
 }
 
@@ -86,9 +87,12 @@ void Engine::Step(InputFrame frame) {
   if (auto load = scene_->pendingLoad()) {
     std::string error = LoadScene(*load);
     if (!error.empty()) {
-      // Nobody else hears of a load the scene asked for, so it is said here, once.
+      // Nobody else hears of a load the scene asked for, so it is said here,
+      // once, and kept for the front end to show and to count.
       if (services_.log) services_.log->Line(error);
       scene_->ClearPendingLoad();
+      loadProblem_ = error;
+      ++failedLoads_;
     }
   }
 }

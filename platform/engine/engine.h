@@ -65,6 +65,10 @@ class Engine {
   const EngineOptions& options() const { return options_; }
   std::uint64_t StateHash() const;
   int sceneLoads() const { return loads_; }
+  // Loads the scene asked for that failed, and the last one's message while
+  // the scene it left running is still up (cleared by the next load that works).
+  int failedLoads() const { return failedLoads_; }
+  const std::string& loadProblem() const { return loadProblem_; }
 
  private:
   void Replace(std::unique_ptr<Scene> next);
@@ -83,6 +87,8 @@ class Engine {
   UiInput ui_;
   std::unique_ptr<Scene> scene_;
   int loads_ = 0;
+  int failedLoads_ = 0;
+  std::string loadProblem_;
 };
 
 }  // namespace gl

@@ -18,9 +18,6 @@
 
 namespace gl {
 
-// The most steps a run may ask for: about six months at 60 a second.
-constexpr std::uint64_t kMaxSteps = 1'000'000'000;
-
 struct HeadlessOptions {
   std::optional<std::uint64_t> steps;  // unset: the replayed log's length, else 600
   std::string replay;                  // input log to feed

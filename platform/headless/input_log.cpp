@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/assets.h"
+#include "platform/headless/output_path.h"
 
 namespace gl {
 
@@ -76,6 +77,8 @@ InputLog InputLog::Parse(const std::string& text, const std::string& file) {
       fail("step number \"" + word + "\" is too large");
     }
     if (v == 0) fail("expected a step number from 1, got \"" + word + "\"");
+    // A log's length obeys the cap --steps does: a run of 10^18 steps would never end.
+    if (v > kMaxSteps) fail("step " + word + " is past the longest run, " + std::to_string(kMaxSteps) + " steps");
     return v;
   };
   // Nothing may follow an entry: a stray word means the line is not what it seems.
@@ -151,6 +154,10 @@ InputLog InputLog::Parse(const std::string& text, const std::string& file) {
 InputLog InputLog::Load(const std::string& path) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) throw DataError(path + ": is a folder, not an input log");
+  // Only a plain file: /dev/zero or a pipe would be read for ever.
+  const auto kind = std::filesystem::status(path, ec).type();
+  if (kind != std::filesystem::file_type::regular && kind != std::filesystem::file_type::not_found)
+    throw DataError(path + ": is not a plain file, not an input log");
   std::ifstream in(path);
   if (!in) throw DataError(path + ": cannot read the input log");
   std::ostringstream ss;
@@ -159,9 +166,7 @@ InputLog InputLog::Load(const std::string& path) {
 }
 
 void InputLog::Save(const std::string& path) const {
-  std::ofstream out(path, std::ios::trunc);
-  out << Write();
-  if (!out) throw DataError(path + ": cannot write the input log");
+  if (std::string error = WriteOutputFile(path, OutputKind::kInputLog, Write()); !error.empty()) throw DataError(error);
 }
 
 }  // namespace gl

@@ -23,6 +23,9 @@
 
 namespace gl {
 
+// The most steps a run may ask for, and the longest a log may be: about six months at 60 a second.
+constexpr std::uint64_t kMaxSteps = 1'000'000'000;
+
 struct InputLog {
   int screenWidth = 1280;
   int screenHeight = 720;

@@ -1,18 +1,41 @@
 // Files a run writes where the user said (--screenshot, --state, --record, --audio-out).
 //
-// Easy to break: the check comes before the run. A path that names anything but
-// a plain file (a folder, a device) is refused, never replaced; so is a plain
-// file that is not one this game writes (it does not start as ours do), so a
-// slip of the hand never overwrites a user's own file.
+// Easy to break: a file is replaced only when it carries the game's own mark,
+// never because it merely looks like one of ours (any PNG, any JSON object, any
+// WAV starts the same way). The marks: a "Software" text chunk in our pictures,
+// a "format" field in our state dumps, an INFO chunk naming the game in our
+// sounds, and the header line with its version of an input log that reads
+// whole. Everything else (a folder, a device, a link to nothing, the user's own
+// file, through a link or not) is refused and left byte for byte as it was.
+// Writes go to a temporary file beside the target and are renamed over it, so
+// a run stopped mid-write never leaves half a file; a link is kept, and what
+// it points to is replaced.
 #pragma once
 
 #include <string>
 
 namespace gl {
 
+enum class OutputKind { kPicture, kStateDump, kSound, kInputLog };
+
+// The "format" field that opens every state dump.
+inline constexpr const char* kStateDumpFormat = "gravelock-state 1";
+
 // "" when `path` can be written: its folder exists, and it is new, empty, or a
-// plain file that starts with `ours` (the first bytes of the files this flag
-// writes). Otherwise the reason, naming the path.
-std::string CheckOutputPath(const std::string& path, const std::string& ours);
+// plain file (or a link to one) that carries our mark for `kind`. Otherwise
+// the reason, naming the path.
+std::string CheckOutputPath(const std::string& path, OutputKind kind);
+
+// Whether a file's bytes carry the game's mark for `kind`.
+bool CarriesOurMark(const std::string& bytes, OutputKind kind);
+
+// Our mark put into a PNG (a text chunk after its header) or a WAV (an INFO
+// list after its samples); the bytes come back unchanged if they are not one.
+std::string MarkPicture(std::string png);
+std::string MarkSound(std::string wav);
+
+// Writes `bytes` (which must carry our mark) through a temporary file and a
+// rename, after checking the path again. "" or the reason, naming the file.
+std::string WriteOutputFile(const std::string& path, OutputKind kind, const std::string& bytes);
 
 }  // namespace gl

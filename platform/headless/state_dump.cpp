@@ -4,6 +4,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/headless/headless_runner.h"
+#include "platform/headless/output_path.h"
 
 namespace gl {
 
@@ -45,6 +46,7 @@ Json DumpScene(const Scene& scene) {
 
 Json DumpState(Engine& engine, std::uint64_t step, const RunFigures& figures) {
   Json out;
+  out["format"] = kStateDumpFormat;  // the mark that lets a later run replace this dump
   out["step"] = step;
   out["scene"] = engine.hasScene() ? engine.scene().buildIndex() : -1;
   out["timeScale"] = engine.clock().timeScale;
@@ -61,7 +63,7 @@ std::string StateText(const Json& dump) {
   auto entry = [&](const Json& j, const char* key) { return std::string("\"") + key + "\": " + text(j[key]); };
   std::string out = "{";
   bool first = true;
-  for (const char* key : {"step", "scene", "timeScale", "hash", "run"})
+  for (const char* key : {"format", "step", "scene", "timeScale", "hash", "run"})
     if (dump.contains(key)) out += std::string(first ? "\n  " : ",\n  ") + entry(dump, key), first = false;
   if (dump.contains("objects")) {
     out += std::string(first ? "\n" : ",\n") + "  \"objects\": [";
@@ -84,10 +86,7 @@ std::string StateText(const Json& dump) {
 }
 
 void WriteState(const std::string& path, const Json& dump) {
-  std::ofstream out(path, std::ios::trunc);
-  out << StateText(dump);
-  out.flush();
-  if (!out) throw DataError(path + ": cannot write the state dump");
+  if (std::string error = WriteOutputFile(path, OutputKind::kStateDump, StateText(dump)); !error.empty()) throw DataError(error);
 }
 
 }  // namespace gl

@@ -363,4 +363,38 @@ void SceneRenderer::DrawUi(const Scene& scene, const Letterbox& box) {
   }
 }
 
+void SceneRenderer::DrawNotice(const std::string& message, const Letterbox& box) {
+  if (message.empty()) return;
+  // Lines of at most this many characters, broken after ": " or a space, so a
+  // long file > object > field message stays on the screen.
+  constexpr std::size_t kLineLength = 96;
+  constexpr int kMostLines = 6;
+  std::vector<std::string> lines{"This part of the game could not be opened:"};
+  std::string rest = message;
+  while (!rest.empty() && static_cast<int>(lines.size()) < kMostLines) {
+    std::size_t cut = rest.size();
+    if (cut > kLineLength) {
+      cut = rest.rfind(": ", kLineLength);
+      cut = cut == std::string::npos || cut < kLineLength / 3 ? rest.rfind(' ', kLineLength) : cut + 1;
+      if (cut == std::string::npos || cut == 0) cut = kLineLength;
+    }
+    lines.push_back(rest.substr(0, cut));
+    rest.erase(0, cut);
+    rest.erase(0, rest.find_first_not_of(' '));
+  }
+  if (!rest.empty()) lines.back() += " ...";
+  const float s = box.scale;
+  const float lineH = 26 * s, pad = 14 * s, w = 1200 * s, h = pad * 2 + lineH * static_cast<float>(lines.size());
+  const float x = box.ox + (box.gameW * s - w) / 2, y = box.oy + box.gameH * s - h - 16 * s;
+  FillRect(x - 2 * s, y - 2 * s, w + 4 * s, h + 4 * s, Color{0xe9, 0xe4, 0xd8, 200}, true);
+  FillRect(x, y, w, h, Color{0x12, 0x0c, 0x18, 217}, true);
+  const int px = std::max(6, static_cast<int>(std::lround(18 * s)));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const Text* t = TextTexture(lines[i], px, i == 0, Color{255, 255, 255, 255});
+    if (!t) continue;
+    Copy(t->texture, x + pad, y + pad + lineH * static_cast<float>(i) + (lineH - static_cast<float>(t->h)) / 2,
+         static_cast<float>(t->w), static_cast<float>(t->h));
+  }
+}
+
 }  // namespace gl

@@ -42,6 +42,9 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   void Draw(const Scene& scene, const Letterbox& box);
+  // A message over the game, on a panel near the foot of the screen: a part of
+  // the game that could not be opened, said where the player looks.
+  void DrawNotice(const std::string& message, const Letterbox& box);
 
   // A picture at a pixel size, from the cache or rasterised now; a visible
   // placeholder when the file is missing or broken.

@@ -1,15 +1,17 @@
-// Audio sources made audible: our synthesised sounds on SDL2_mixer channels.
-// Without a sound device the game plays silent and says so once.
+// Audio sources made audible: our synthesised sounds through the master mix
+// (platform/audio/mixer.h), which SDL2_mixer's device pulls from its own
+// thread. Without a sound device the game plays silent and says so once.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "platform/audio/audio.h"
-
-struct Mix_Chunk;
+#include "platform/audio/mixer.h"
+#include "platform/audio/synth.h"
 
 namespace gl {
 
@@ -25,10 +27,12 @@ class SdlAudioDevice : public AudioDevice {
   void SetVolume(std::uintptr_t voice, float volume) override;
 
  private:
-  int ChannelOf(std::uintptr_t voice);
+  // The device's thread asks for the next stretch of sound here.
+  static void Fill(void* self, unsigned char* stream, int bytes);
   bool open_ = false;
-  std::map<std::string, Mix_Chunk*> chunks_;
-  std::map<std::uintptr_t, std::pair<int, Mix_Chunk*>> voices_;  // voice -> channel and what it plays
+  std::map<std::string, PcmSound> sounds_;
+  std::mutex mixing_;  // the mixer, between the game's thread and the device's
+  Mixer mixer_;
 };
 
 }  // namespace gl

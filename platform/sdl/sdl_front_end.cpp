@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/headless/input_log.h"
+#include "platform/headless/output_path.h"
 #include "platform/sdl/advert_card.h"
 #include "platform/sdl/event_pump.h"
 #include "platform/sdl/frame_pacer.h"
@@ -26,15 +27,32 @@ constexpr int kGameW = 1280, kGameH = 720;
 // At most this many steps per drawn frame: a stall is let go rather than caught up.
 constexpr int kMaxStepsPerFrame = 5;
 
+// A picture as a PNG with the game's mark, written through a temporary file
+// and a rename, so a later run may replace it and nothing else.
+std::string WritePng(SDL_Surface* s, const std::string& file) {
+  // Room for the worst a PNG can be: every pixel stored, plus its rows' filter bytes.
+  const std::size_t room = static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h) * 4 + static_cast<std::size_t>(s->h) + (1u << 20);
+  std::string png(room, '\0');
+  SDL_RWops* rw = SDL_RWFromMem(png.data(), static_cast<int>(room));
+  if (!rw) return file + ": cannot write the screenshot: " + SDL_GetError();
+  const int rc = IMG_SavePNG_RW(s, rw, 0);
+  const Sint64 size = SDL_RWtell(rw);
+  SDL_RWclose(rw);
+  if (rc != 0 || size <= 0) return file + ": cannot write the screenshot: " + IMG_GetError();
+  png.resize(static_cast<std::size_t>(size));
+  return WriteOutputFile(file, OutputKind::kPicture, MarkPicture(std::move(png)));
+}
+
 bool SavePng(SDL_Renderer* r, int w, int h, const std::string& file, std::string* error) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!s || SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0 || IMG_SavePNG(s, file.c_str()) != 0) {
+  if (!s || SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0) {
     *error = file + ": cannot write the screenshot: " + SDL_GetError();
     if (s) SDL_FreeSurface(s);
     return false;
   }
+  *error = WritePng(s, file);
   SDL_FreeSurface(s);
-  return true;
+  return error->empty();
 }
 
 // A desktop to draw on: an X or Wayland display, or a video driver asked for by name.
@@ -132,6 +150,7 @@ struct DesktopSession::State {
     SDL_GetRendererOutputSize(window.renderer, &w, &h);
     const Letterbox box = Letterbox::Fit(w, h, kGameW, kGameH);
     draw->Draw(engine->scene(), box);
+    draw->DrawNotice(engine->loadProblem(), box);
     // A shown advert's card lies over the game until it ends.
     if (const AdCard* card = engine->services().ads->card()) this->card->Draw(*card, box);
   }
@@ -250,10 +269,11 @@ std::string Screenshot(Engine& engine, const std::string& file) {
   SceneRenderer draw(target.renderer, engine.options().assets);
   const Letterbox box = Letterbox::Fit(kGameW, kGameH, kGameW, kGameH);
   draw.Draw(engine.scene(), box);
+  draw.DrawNotice(engine.loadProblem(), box);
   AdvertCardDrawer cardDrawer(target.renderer);
   if (const AdCard* card = engine.services().ads->card()) cardDrawer.Draw(*card, box);
   SDL_RenderPresent(target.renderer);
-  if (IMG_SavePNG(target.surface, file.c_str()) != 0) return file + ": cannot write the screenshot: " + IMG_GetError();
+  if (std::string error = WritePng(target.surface, file); !error.empty()) return error;
   return {};
 }
 

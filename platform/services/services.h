@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace gl {
@@ -24,16 +25,29 @@ class MemoryLog : public DebugLog {
   std::vector<std::string> lines;
 };
 
+// Hands a link to the system. Whether it opened is known only later (the
+// program that opens it runs on its own), so the links that failed are kept
+// until the game asks, to tell the player on screen.
 class UrlOpener {
  public:
   virtual ~UrlOpener() = default;
   virtual void Open(const std::string& url) = 0;
+  // The links that did not open since the last call, in the order they failed.
+  virtual std::vector<std::string> TakeFailures() { return {}; }
 };
 
 class RecordingUrlOpener : public UrlOpener {
  public:
-  void Open(const std::string& url) override { opened.push_back(url); }
+  void Open(const std::string& url) override {
+    opened.push_back(url);
+    if (failing) failed_.push_back(url);
+  }
+  std::vector<std::string> TakeFailures() override { return std::exchange(failed_, {}); }
   std::vector<std::string> opened;
+  bool failing = false;  // for tests: every link fails, as with no program to open it
+
+ private:
+  std::vector<std::string> failed_;
 };
 
 enum class PlatformId { Desktop, Android, IPhone };
@@ -48,6 +62,9 @@ struct Services {
   AudioDevice* audio = nullptr;
   AdService* ads = nullptr;  // the engine stands in one that never answers when none is given
   PlatformId platform = PlatformId::Desktop;
+  // Aids for people working on the game (--dev), off unless asked for, in every
+  // build alike: a run plays the same whatever the build.
+  bool developmentAids = false;
 };
 
 }  // namespace gl

@@ -21,12 +21,20 @@ class XdgUrlOpener : public UrlOpener {
   explicit XdgUrlOpener(DebugLog* log, std::string program = "xdg-open") : log_(log), program_(std::move(program)) {}
   ~XdgUrlOpener() override;
   void Open(const std::string& url) override;
+  // Also the links whose opener has since ended in failure (no mail program, no browser).
+  std::vector<std::string> TakeFailures() override;
 
  private:
   void Reap(bool wait);
+  void Failed(const std::string& url, const std::string& why);
   DebugLog* log_;
   std::string program_;
-  std::vector<pid_t> children_;  // spawned openers not yet reaped
+  struct Child {
+    pid_t pid;
+    std::string url;
+  };
+  std::vector<Child> children_;  // spawned openers not yet reaped
+  std::vector<std::string> failed_;
 };
 
 }  // namespace gl

@@ -7,14 +7,23 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gl {
+
+struct KeyValue {
+  std::string key;
+  std::int32_t value = 0;
+};
 
 class ProgressStore {
  public:
   virtual ~ProgressStore() = default;
   virtual std::int32_t GetInt(std::string_view key) = 0;
   virtual void SetInt(std::string_view key, std::int32_t value) = 0;
+  // Writes that belong together (a purchase, a move): all of them land, or
+  // none does and false comes back, so a caller can refuse what it was doing.
+  virtual bool SetInts(const std::vector<KeyValue>& writes) = 0;
   // "ok" (kept on disk), "memory" (kept for this session only), "readonly"
   // (read from disk, this session's writes are not kept) or
   // "failed-writes=N" (kept on disk, but N writes did not land when made).
@@ -29,6 +38,10 @@ class MemoryStore : public ProgressStore {
     return it == values_.end() ? 0 : it->second;
   }
   void SetInt(std::string_view key, std::int32_t value) override { values_[std::string(key)] = value; }
+  bool SetInts(const std::vector<KeyValue>& writes) override {
+    for (const auto& w : writes) values_[w.key] = w.value;
+    return true;
+  }
   std::string Status() const override { return "memory"; }
   const std::map<std::string, std::int32_t, std::less<>>& values() const { return values_; }
 

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,8 @@
 #include <iostream>
 #include <vector>
 
+#include "platform/web/compat/rename_no_replace.h"
+
 namespace gl {
 
 namespace {
@@ -28,6 +31,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS progress(key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID";
+// Our mark in the database header: "GrvL".
+constexpr std::int32_t kApplicationId = 0x4772764C;
 constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
 
 bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
@@ -171,13 +176,16 @@ std::string CheckSize(const Head& h, bool logHasFrames) {
 
 // Empty when the file's only table is ours, exactly; else what differs.
 // `others` gets the names of tables that are not "progress".
-int CheckSchema(sqlite3* db, std::vector<std::string>& others, std::vector<std::string>& differs) {
+// `nothing` is set when the file holds no table, index or trigger at all.
+int CheckSchema(sqlite3* db, std::vector<std::string>& others, std::vector<std::string>& differs, bool& nothing) {
   sqlite3_stmt* st = nullptr;
   int rc = sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_schema", -1, &st, nullptr);
   bool found = false;
   std::string sql;
+  nothing = true;
   if (rc == SQLITE_OK)
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    nothing = false;
     const std::string type = Column(st, 0), name = Column(st, 1);
     if (type == "table" && name == "progress") {
       found = true;
@@ -259,6 +267,15 @@ int CheckSchema(sqlite3* db, std::vector<std::string>& others, std::vector<std::
   return SQLITE_OK;
 }
 
+// A pragma's integer; `ok` false when it could not be read.
+std::int64_t PragmaInt(sqlite3* db, const char* pragma, bool& ok) {
+  sqlite3_stmt* st = nullptr;
+  ok = sqlite3_prepare_v2(db, pragma, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW;
+  const std::int64_t v = ok ? sqlite3_column_int64(st, 0) : 0;
+  sqlite3_finalize(st);
+  return v;
+}
+
 }  // namespace
 
 // What a look at an existing file found.
@@ -295,38 +312,84 @@ SqliteStore::~SqliteStore() { Close(); }
 void SqliteStore::Open() {
   const std::string name = options_.path.string();
   std::error_code ec;
-  if (options_.path.has_parent_path()) fs::create_directories(options_.path.parent_path(), ec);
+  const fs::path folder = options_.path.parent_path();
+  // Only the game's own folder is made: a named path with a typo in it must not
+  // start an empty save somewhere the player never looks.
+  if (options_.defaultPath && !folder.empty()) fs::create_directories(folder, ec);
   struct stat link {};
   if (::lstat(options_.path.c_str(), &link) != 0) {
-    if (errno == ENOENT) return OpenFresh();
-    return PlayFromMemory("gravelock: cannot use " + name + " for the progress store: " + std::strerror(errno) +
+    const int err = errno;
+    if (err == ENOENT && !folder.empty() && !fs::exists(folder, ec))
+      return PlayFromMemory("gravelock: cannot use " + name + " for the progress store: there is no folder " + folder.string() +
+                            "; progress is kept in memory only");
+    if (err == ENOENT) return OpenFresh();
+    return PlayFromMemory("gravelock: cannot use " + name + " for the progress store: " + std::strerror(err) +
                           "; progress is kept in memory only");
   }
   const bool isLink = S_ISLNK(link.st_mode);
   struct stat st = link;
   if (isLink && ::stat(options_.path.c_str(), &st) != 0)
-    return PlayFromMemory("gravelock: " + name + " is a link to nothing (" + std::strerror(errno) +
-                          "); left it as it is, progress is kept in memory only");
+    return NotSound(std::string("a link to nothing (") + std::strerror(errno) + ")",
+                    "gravelock: " + name + " is a link to nothing (" + std::strerror(errno) + "), not a progress store");
   if (!S_ISREG(st.st_mode))
-    return PlayFromMemory("gravelock: " + name + " is " + KindOf(st.st_mode) + (isLink ? " (through a link)" : "") +
-                          ", not a progress store; left it as it is, progress is kept in memory only");
+    return NotSound(std::string(KindOf(st.st_mode)) + (isLink ? " (through a link)" : ""),
+                    "gravelock: " + name + " is " + KindOf(st.st_mode) + (isLink ? " (through a link)" : "") +
+                        ", not a progress store");
   OpenExisting(isLink);
+}
+
+// Something at the path that is not a sound save of ours. At the default path
+// it is moved aside and a fresh save begins; at a named one it is left alone.
+void SqliteStore::NotSound(const std::string& why, const std::string& named) {
+  if (!options_.defaultPath) return PlayFromMemory(named + "; left it as it is, progress is kept in memory only");
+  if (MoveAside(why)) OpenFresh();
+}
+
+// One game on a save at a time. False when another holds it; a file system
+// without locks lets the game go on unlocked.
+bool SqliteStore::TakeLock(int fd) {
+  lockFd_ = fd;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+  return errno != EWOULDBLOCK;
+}
+
+void SqliteStore::ReleaseLock() {
+  if (lockFd_ >= 0) ::close(lockFd_);
+  lockFd_ = -1;
+}
+
+// Another game holds the save: read what it holds, write nothing, leave no file behind.
+void SqliteStore::ReadAlongside() {
+  const std::string name = options_.path.string();
+  ReleaseLock();
+  heldElsewhere_ = true;
+  hadWal_ = Present(WithSuffix(options_.path, "-wal"));
+  hadShm_ = Present(WithSuffix(options_.path, "-shm"));
+  Verdict r = Inspect(false);
+  CloseDatabase();
+  RemoveSideFilesWeMade();
+  if (r.kind == Verdict::kSound) cache_ = std::move(r.values);
+  PlayFromMemory("gravelock: another game has " + name + " open; this one plays from " +
+                 (r.kind == Verdict::kSound ? "a copy of its progress" : "a fresh start") +
+                 " and saves nothing (store=memory)");
 }
 
 void SqliteStore::OpenExisting(bool isLink) {
   const std::string name = options_.path.string();
+  if (int fd = ::open(options_.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); fd >= 0 && !TakeLock(fd))
+    return ReadAlongside();
   const Head head = ReadHead(options_.path);
   if (head.error)
     return PlayFromMemory("gravelock: cannot read the progress store " + name + ": " + std::strerror(head.error) +
                           "; left it as it is, progress is kept in memory only");
   Verdict v;
   if (head.size == 0) {
+    // Nothing in it to lose: a named empty file becomes the save.
+    if (!options_.defaultPath) return StartOn(false);
     v.kind = Verdict::kDamaged;
     v.why = "an empty file";
   } else if (!head.IsSqlite()) {
-    return PlayFromMemory("gravelock: " + name +
-                          " is not a progress store (not an SQLite database); left it as it is, progress is kept in "
-                          "memory only");
+    return NotSound("not an SQLite database", "gravelock: " + name + " is not a progress store (not an SQLite database)");
   } else {
     hadWal_ = Present(WithSuffix(options_.path, "-wal"));
     hadShm_ = Present(WithSuffix(options_.path, "-shm"));
@@ -366,13 +429,8 @@ void SqliteStore::OpenExisting(bool isLink) {
     }
   }
   if (v.kind == Verdict::kNotOurs)
-    return PlayFromMemory("gravelock: " + name + " is not a progress store (" + v.why +
-                          "); left it as it is, progress is kept in memory only");
-  // Damaged.
-  if (isLink)
-    return PlayFromMemory("gravelock: " + name + " is not a valid progress store (" + v.why +
-                          ") and is a link, so it is left as it is; progress is kept in memory only");
-  if (MoveAside(v.why)) OpenFresh();
+    return NotSound(v.why, "gravelock: " + name + " is not a progress store (" + v.why + ")");
+  NotSound(v.why, "gravelock: " + name + " is a damaged progress store (" + v.why + ")" + (isLink ? ", behind a link" : ""));
 }
 
 // A look at an existing file that changes nothing in it: query-only, no
@@ -410,15 +468,31 @@ SqliteStore::Verdict SqliteStore::Inspect(bool writable) {
   Exec(db_, "PRAGMA query_only=1");
 
   std::vector<std::string> others, differs;
-  rc = CheckSchema(db_, others, differs);
+  bool nothing = false;
+  rc = CheckSchema(db_, others, differs, nothing);
   if (rc != SQLITE_OK) return failed(rc);
+  bool read = false;
+  const std::int64_t appId = PragmaInt(db_, "PRAGMA application_id", read);
+  if (!read) return failed(sqlite3_extended_errcode(db_));
+  const std::int64_t userVersion = PragmaInt(db_, "PRAGMA user_version", read);
+  if (!read) return failed(sqlite3_extended_errcode(db_));
+  if (appId != 0 && appId != kApplicationId) {
+    v.kind = Verdict::kNotOurs;
+    v.why = "it belongs to another program (application id " + std::to_string(appId) + ")";
+    return v;
+  }
   if (!others.empty()) {
     v.kind = Verdict::kNotOurs;
     v.why = "it holds other tables: " + Join(others, ", ");
     return v;
   }
+  // A database with nothing in it at all is one whose first commit never
+  // happened (the game stopped as it made the file): an empty save.
+  if (nothing && userVersion == 0) return v;
   if (!differs.empty()) {
-    v.kind = Verdict::kDamaged;
+    // Only our mark makes a table of another shape a damaged save of ours;
+    // without it, a table that happens to be called "progress" is someone else's.
+    v.kind = appId == kApplicationId ? Verdict::kDamaged : Verdict::kNotOurs;
     v.why = "its progress table is not ours: " + Join(differs, "; ");
     return v;
   }
@@ -464,7 +538,12 @@ bool SqliteStore::StartUsing() {
   ok = ok && sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &st, nullptr) == SQLITE_OK &&
        sqlite3_step(st) == SQLITE_ROW && Column(st, 0) == "wal";
   sqlite3_finalize(st);
-  ok = ok && Exec(db_, "PRAGMA synchronous=NORMAL") && Exec(db_, "PRAGMA wal_autocheckpoint=0") && Exec(db_, kSchema) &&
+  ok = ok && Exec(db_, "PRAGMA synchronous=NORMAL") && Exec(db_, "PRAGMA wal_autocheckpoint=0") && Exec(db_, kSchema);
+  // Our mark, so a table that happens to share our table's name is never taken for a save.
+  bool read = false;
+  if (ok && PragmaInt(db_, "PRAGMA application_id", read) != kApplicationId)
+    ok = read && Exec(db_, ("PRAGMA application_id = " + std::to_string(kApplicationId)).c_str());
+  ok = ok &&
        sqlite3_prepare_v3(db_,
                           "INSERT INTO progress(key, value) VALUES(?1, ?2) "
                           "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
@@ -498,10 +577,21 @@ void SqliteStore::OpenFresh() {
     return PlayFromMemory("gravelock: cannot create the progress store " + name + ": " + std::strerror(errno) +
                           "; progress is kept in memory only");
   const bool made = fd >= 0;
-  if (made) {
-    ::fchmod(fd, 0600);
-    ::close(fd);
-  }
+  if (made) ::fchmod(fd, 0600);
+  // Another game that began at the same moment made it first: take it as it is.
+  if (!made) return OpenExisting(false);
+  if (!TakeLock(fd)) return ReadAlongside();
+  StartOn(true);
+}
+
+// Opens the file at the path, new (`made`) or empty, as the game's store.
+void SqliteStore::StartOn(bool made) {
+  const std::string name = options_.path.string();
+  if (lockFd_ < 0)
+    if (int fd = ::open(options_.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); fd >= 0 && !TakeLock(fd))
+      return ReadAlongside();
+  hadWal_ = Present(WithSuffix(options_.path, "-wal"));
+  hadShm_ = Present(WithSuffix(options_.path, "-shm"));
   int rc = sqlite3_open_v2(options_.path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, options_.vfs);
   if (rc == SQLITE_OK && StartUsing()) return;
   const std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
@@ -512,6 +602,9 @@ void SqliteStore::OpenFresh() {
 }
 
 void SqliteStore::PlayFromMemory(const std::string& message, Mode mode) {
+  // A session that writes nothing holds nothing; closing the lock's descriptor
+  // while SQLite has the file open would drop SQLite's own locks, so not then.
+  if (!db_) ReleaseLock();
   mode_ = mode;
   openProblem_ = message;
   Report(message);
@@ -530,9 +623,11 @@ bool SqliteStore::MoveAside(const std::string& reason) {
     }
     target = WithSuffix(options_.path, suffix.c_str());
     // Never over an existing file, even one that appears meanwhile.
-    rc = ::renameat2(AT_FDCWD, options_.path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+    rc = RenameNoReplace(options_.path.c_str(), target.c_str());
     if (rc == 0 || errno != EEXIST) break;
   }
+  // The lock went with the file; the fresh save takes its own.
+  ReleaseLock();
   if (rc != 0) {
     PlayFromMemory("gravelock: " + name + " is not a valid progress store (" + reason +
                    ") and could not be moved aside: " + std::strerror(errno) + "; progress is kept in memory only");
@@ -542,7 +637,7 @@ bool SqliteStore::MoveAside(const std::string& reason) {
   // The log and its index belong to the damaged file; a fresh store must not inherit them.
   for (const char* side : {"-wal", "-shm"}) {
     const fs::path from = WithSuffix(options_.path, side);
-    if (Present(from) && ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, WithSuffix(target, side).c_str(), RENAME_NOREPLACE) != 0) {
+    if (Present(from) && RenameNoReplace(from.c_str(), WithSuffix(target, side).c_str()) != 0) {
       PlayFromMemory("gravelock: " + name + " is not a valid progress store (" + reason + "); moved it to " +
                      target.string() + " but not its " + side + " file (" + std::strerror(errno) +
                      "); progress is kept in memory only");
@@ -611,6 +706,37 @@ void SqliteStore::SetInt(std::string_view key, std::int32_t value) {
   if (!Flush()) ++writeFailures_;
 }
 
+bool SqliteStore::SetInts(const std::vector<KeyValue>& writes) {
+  if (closed_) return false;
+  if (mode_ != Mode::kFile) {
+    for (const auto& w : writes) SetInt(w.key, w.value);
+    return true;
+  }
+  // Held writes go first, so the batch never lands under an older value.
+  if (!pending_.empty() && !Flush()) return false;
+  bool ok = Exec(db_, "BEGIN IMMEDIATE");
+  for (std::size_t i = 0; ok && i < writes.size(); ++i) {
+    sqlite3_bind_text(upsert_, 1, writes[i].key.data(), static_cast<int>(writes[i].key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(upsert_, 2, writes[i].value);
+    ok = sqlite3_step(upsert_) == SQLITE_DONE;
+    sqlite3_reset(upsert_);
+    sqlite3_clear_bindings(upsert_);
+  }
+  if (ok && insideBatch_) insideBatch_();
+  ok = ok && Exec(db_, "COMMIT");
+  if (!ok) {
+    lastRc_ = sqlite3_extended_errcode(db_);
+    if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+    WriteFailed(lastRc_, false);
+    return false;
+  }
+  for (const auto& w : writes) {
+    if (auto it = cache_.find(w.key); it != cache_.end()) it->second = w.value;
+    else cache_.emplace(w.key, w.value);
+  }
+  return true;
+}
+
 // One committed upsert; the cache learns the value only once it is in the file.
 bool SqliteStore::Write(std::string_view key, std::int32_t value) {
   sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -641,10 +767,10 @@ bool SqliteStore::Flush() {
   return true;
 }
 
-void SqliteStore::WriteFailed(int rc) {
+void SqliteStore::WriteFailed(int rc, bool held) {
   if (!toldFailing_)
     Report("gravelock: could not save progress to " + options_.path.string() + ": " + sqlite3_errstr(rc) +
-           "; the game goes on and will try again");
+           (held ? "; the game goes on and will try again" : "; the game goes on without it"));
   toldFailing_ = failing_ = true;
 }
 
@@ -791,7 +917,17 @@ void SqliteStore::Close() {
     }
   }
   CloseDatabase();
+  ReleaseLock();
   closed_ = true;
+}
+
+bool SqliteStore::CheckpointNow() {
+  // The thread's connection does this wherever there is one.
+  if (closed_ || mode_ != Mode::kFile || !db_ || checkpointer_.joinable() || !StillAtPath()) return false;
+  if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK) return false;
+  walPages_.store(0, std::memory_order_relaxed);
+  walCopied_.store(0, std::memory_order_relaxed);
+  return true;
 }
 
 }  // namespace gl

@@ -2,27 +2,34 @@
 //
 // - Every SetInt is committed before it returns, so a killed process loses no
 //   write that returned. A write that fails (full disk, read-only file) is held
-//   and tried again with the next write and at Close.
+//   and tried again with the next write and at Close. SetInts commits its
+//   writes in one transaction: a kill or a failure leaves all of them or none,
+//   and a failed batch is not held (the caller refuses what it was doing).
+//   synchronous=NORMAL: a power loss may undo the last commits, each whole.
 // - Reads come from a cache that shows what the file holds: a value enters it
 //   only once its commit succeeded. Status() says when writes did not land.
-// - Never move, replace or delete what the game did not make. At open the path is:
-//     missing                        -> a fresh store is made there;
-//     not a regular file (a folder, a device, a fifo, a link to one, a dangling
-//       link), or a file that does not begin with SQLite's header, or an SQLite
-//       database whose tables are not only "progress" (another program's)
-//                                    -> refused: left as it is, this session
-//                                       plays from memory;
-//     ours but damaged: empty, cut short or padded (its size against the page
-//       size and page count of its header), failing SQLite's integrity check,
-//       unreadable as a database, or its "progress" table not exactly ours
-//                                    -> moved aside to PATH.damaged-STAMP (a
-//                                       link is refused instead) and a fresh
-//                                       store is made;
-//     ours and sound, but the disk fails (I/O error, full disk, no permission,
-//       read-only file or folder, locked)
-//                                    -> kept untouched; the session plays from
-//                                       what could be read ("readonly") or from
-//                                       memory.
+// - One game holds a save at a time (an advisory flock on the file, held for
+//   the session). A second game on it reads what it holds and plays from
+//   memory ("memory"), writing nothing there.
+// - A save of ours carries our application_id; saves made before it had one
+//   are known by their table's exact shape and get it when next written.
+// - At the default path the file is the game's: anything there that is not a
+//   sound save (a damaged save, random bytes, another program's database, a
+//   folder, a link to nothing) is moved aside to PATH.damaged-STAMP (renamed,
+//   never opened for writing; a link is moved, not what it points to) and a
+//   fresh save begins. Only the default folder is made.
+// - At a path the user named, nothing is ever moved, replaced or deleted:
+//     missing (in a folder that exists)  -> a fresh store is made there;
+//     an empty file                      -> used as a fresh store (it holds nothing);
+//     anything else that is not a sound save of ours (not a regular file, a
+//       file that does not begin with SQLite's header, another program's
+//       database, ours but damaged: cut short or padded against its header,
+//       failing SQLite's integrity check, its "progress" table not exactly ours)
+//                                        -> left as it is, this session plays
+//                                           from memory.
+// - Either way, a sound save on a disk that fails (I/O error, full disk, no
+//   permission, read-only file or folder, locked) is kept untouched; the
+//   session plays from what could be read ("readonly") or from memory.
 //   Each of these says so once, through `report`. A save removed or replaced
 //   while the game runs is told at Close, and the replacing file is not touched.
 // - A stored value that is not a 32-bit integer (a real, text, a blob, null, a
@@ -53,6 +60,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/store/progress_store.h"
 
@@ -71,6 +79,10 @@ struct SqliteStoreOptions {
   int quietMilliseconds = 500;
   bool checkpointThread = true;
   const char* vfs = nullptr;  // tests inject faults through their own VFS
+  // The path is the game's own default save: its folder is made, and anything
+  // there that is not a sound save is moved aside. A path the user named is
+  // never moved, and its folder must exist.
+  bool defaultPath = false;
 };
 
 class SqliteStore : public ProgressStore {
@@ -82,10 +94,21 @@ class SqliteStore : public ProgressStore {
 
   std::int32_t GetInt(std::string_view key) override;
   void SetInt(std::string_view key, std::int32_t value) override;
+  bool SetInts(const std::vector<KeyValue>& writes) override;
   std::string Status() const override;
+
+  // For the kill trials: called inside each SetInts transaction, after its
+  // writes and before its commit, so a kill can land between them.
+  void SetInsideBatchHook(std::function<void()> hook) { insideBatch_ = std::move(hook); }
+  // Another game held the save when this one opened it.
+  bool heldElsewhere() const { return heldElsewhere_; }
 
   // Retries what is pending, runs a full checkpoint and closes. Safe to call twice.
   void Close();
+  // Where there is no checkpoint thread (the browser): copies the whole log
+  // into the file and empties it, on the caller's thread, between writes.
+  // False when there is no log of ours to copy or it could not be done.
+  bool CheckpointNow();
 
   // Where this session's progress goes.
   enum class Mode { kFile, kReadOnly, kMemory };
@@ -119,6 +142,11 @@ class SqliteStore : public ProgressStore {
   void Open();
   void OpenExisting(bool isLink);
   void OpenFresh();
+  void StartOn(bool made);
+  void NotSound(const std::string& why, const std::string& named);
+  bool TakeLock(int fd);
+  void ReadAlongside();
+  void ReleaseLock();
   Verdict Inspect(bool writable);
   bool StartUsing();
   bool StillAtPath(bool* removed = nullptr) const;
@@ -128,7 +156,7 @@ class SqliteStore : public ProgressStore {
   void RemoveSideFilesWeMade();
   bool Write(std::string_view key, std::int32_t value);
   bool Flush();
-  void WriteFailed(int rc);
+  void WriteFailed(int rc, bool held = true);
   void Report(const std::string& message);
   void CheckpointLoop(sqlite3* db);
   static int OnWal(void* self, sqlite3*, const char*, int pages);
@@ -151,6 +179,9 @@ class SqliteStore : public ProgressStore {
   bool toldFailing_ = false;  // the player was told once; a disk that comes and goes is not told again
   bool toldBack_ = false;     // ...nor is its coming back
   bool closed_ = false;
+  int lockFd_ = -1;  // holds the save's flock; closed only after SQLite's connections
+  bool heldElsewhere_ = false;
+  std::function<void()> insideBatch_;
   unsigned long long dev_ = 0, ino_ = 0;  // the file the game's connection has open
   unsigned long long walIno_ = 0, shmIno_ = 0;  // and its log and index
   bool hadWal_ = false, hadShm_ = false;  // side files there before we opened

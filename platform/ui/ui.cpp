@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/scene.h"
+#include "platform/input/input.h"
 
 namespace gl {
 

@@ -71,7 +71,7 @@ TEST(CommandLine, EachFlagDoesWhatItSaysOrStopsWithOneClearMessage) {
       {{"--headless", "--seconds", "0.5"}, 0, "steps=30 "},
       {{"--headless", "--seconds", "nan"}, 2, "--seconds needs a number of seconds from 0, got \"nan\""},
       {{"--headless", "--seconds", "inf"}, 2, "--seconds needs a number of seconds from 0, got \"inf\""},
-      {{"--headless", "--seconds", "1e300"}, 2, "--seconds 1e300 is too long: at most 16666666 seconds"},
+      {{"--headless", "--seconds", "99999999999"}, 2, "--seconds 99999999999 is too long: at most 16666666 seconds"},
       {{"--headless", "--seconds", "-1"}, 2, "--seconds needs a number of seconds from 0"},
       {{"--headless", "--steps", "-5"}, 2, "--steps needs a whole number from 0 to 1000000000, got \"-5\""},
       {{"--headless", "--steps", "1e3"}, 2, "--steps needs a whole number from 0 to 1000000000, got \"1e3\""},
@@ -141,8 +141,17 @@ TEST(CommandLine, AudioOutWritesTheRunsMixedSoundAndItsLevels) {
   ASSERT_EQ(r.rc, 0) << r.err;
   EXPECT_EQ(Count(r.err, "audio: " + cli.Path("run.wav") + " seconds=4.00 "), 1u) << r.err;
   EXPECT_EQ(Count(r.err, " clipped=0 "), 1u) << r.err;
-  // 4 s of 16-bit stereo at 44.1 kHz, after a 44-byte header.
-  EXPECT_EQ(fs::file_size(cli.dir.path / "run.wav"), 44u + 4u * 44100u * 4u);
+  // 4 s of 16-bit stereo at 44.1 kHz: the data chunk says so, and the game's
+  // mark follows it.
+  std::ifstream in(cli.dir.path / "run.wav", std::ios::binary);
+  const std::string wav((std::istreambuf_iterator<char>(in)), {});
+  const std::size_t data = wav.find("data");
+  ASSERT_NE(data, std::string::npos);
+  std::uint32_t bytes = 0;
+  for (int i = 3; i >= 0; --i) bytes = bytes << 8 | static_cast<unsigned char>(wav[data + 4 + static_cast<std::size_t>(i)]);
+  EXPECT_EQ(bytes, 4u * 44100u * 4u);
+  ASSERT_GE(wav.size(), data + 8 + bytes + 4);
+  EXPECT_EQ(wav.compare(data + 8 + bytes, 4, "LIST"), 0);
 }
 
 TEST(CommandLine, AHeadlessScreenshotShowsTheStepItWasAskedFor) {

@@ -138,7 +138,7 @@ TEST(SceneDrawing, ABrokenFontDrawsBarsInsteadOfText) {
 TEST(SceneDrawing, EveryScreenOfARunDrawsOnEveryMapWithNoMissingPicture) {
   const char* shots = std::getenv("GRAVELOCK_SHOTS");
   const char* maps[] = {"mansion", "laboratory", "cemetery", "caves"};
-  for (int map = 0; map < game::kMapCount; ++map) {
+  for (int map = 0; map < testing_support::ShippedCount("maps"); ++map) {
     testing_support::GameFixture g(map + 1);
     g.StartRun(map);
     struct Moment {
@@ -267,7 +267,7 @@ TEST(Screens, TheAdvertOfferItsCardTheContinuedRunAndThePlainDeathMenu) {
   g.StartRun(game::kLaboratory);
   g.find("EnemySpawner").SetActive(false);
   wait(60);
-  g.player().RemoveAllHealth();
+  g.player().TakeHit({game::HitKind::Monster, "test"});
   wait(60 * 3);
   ASSERT_TRUE(g.shown("Canvas/WinMenuAds"));
   {
@@ -292,7 +292,7 @@ TEST(Screens, TheAdvertOfferItsCardTheContinuedRunAndThePlainDeathMenu) {
     // Full health: every heart of the top left row is red.
     EXPECT_GT(shot.In(20, 15, 170, 65, [](int r, int gr, int b) { return r > 190 && gr < 90 && b < 100; }), 1000);
   }
-  g.player().RemoveAllHealth();
+  g.player().TakeHit({game::HitKind::Monster, "test"});
   wait(60 * 3);
   ASSERT_TRUE(g.shown("Canvas/WinMenu"));
   ASSERT_FALSE(g.shown("Canvas/WinMenuAds"));
@@ -303,7 +303,7 @@ TEST(Screens, TheAdvertOfferItsCardTheContinuedRunAndThePlainDeathMenu) {
 // A run on every map with a melee enemy from each side, a ranged one behind and a trap ahead.
 TEST(Screens, EachMapWithItsEnemiesAndATrapOnScreen) {
   const char* maps[] = {"mansion", "laboratory", "cemetery", "caves"};
-  for (int map = 0; map < game::kMapCount; ++map) {
+  for (int map = 0; map < testing_support::ShippedCount("maps"); ++map) {
     testing_support::GameFixture g(map + 1);
     g.StartRun(map);
     g.find("EnemySpawner").SetActive(false);
@@ -345,7 +345,7 @@ TEST(Screens, EachMapWithItsEnemiesAndATrapOnScreen) {
 // corridor on every map: floor under the player, not the empty clear colour.
 TEST(Screens, TheCorridorAfterTheSpaceJumpHasAFloorOnEveryMap) {
   const char* maps[] = {"mansion", "laboratory", "cemetery", "caves"};
-  for (int map = 0; map < game::kMapCount; ++map) {
+  for (int map = 0; map < testing_support::ShippedCount("maps"); ++map) {
     testing_support::GameFixture g(map + 11);
     g.StartRun(map);
     g.Steps(5);
@@ -368,7 +368,7 @@ TEST(Screens, TheCorridorAfterTheSpaceJumpHasAFloorOnEveryMap) {
 // Props standing on the floor never stand in one another: a clock in front of
 // a candelabra reads as one broken piece of furniture.
 TEST(Screens, FloorPropsStandApartOnEveryMap) {
-  for (int map = 0; map < game::kMapCount; ++map) {
+  for (int map = 0; map < testing_support::ShippedCount("maps"); ++map) {
     testing_support::GameFixture g(map + 21);
     g.StartRun(map);
     g.find("EnemySpawner").SetActive(false);

@@ -31,7 +31,7 @@ struct AdvertRun {
     g.t.ads.Rule(Request::Show, show, showWhen.value_or(when));
     g.StartRun(game::kLaboratory);
     Wait(60);
-    g.player().RemoveAllHealth();
+    g.player().TakeHit({game::HitKind::Monster, "test"});
     Wait(60 * 3);
   }
   // Steps, with the service's real-time clock moving as fast as the steps.
@@ -124,7 +124,7 @@ TEST(RewardedAds, AContinuedRunGoesOnWithItsMapAndOffersNoSecondAdvert) {
   EXPECT_EQ(r.g.progress().Map(), map);
   EXPECT_FALSE(r.g.shown("Canvas/DeathOverlay"));
   EXPECT_GT(r.g.player().currentSpeed(), 0) << "the player runs again";
-  r.g.player().RemoveAllHealth();
+  r.g.player().TakeHit({game::HitKind::Monster, "test"});
   r.Wait(60 * 3);
   EXPECT_TRUE(r.g.shown("Canvas/WinMenu"));
   EXPECT_FALSE(r.g.shown("Canvas/WinMenuAds"));
@@ -156,7 +156,7 @@ TEST(RewardedAds, ADoubledOrLateCompletionContinuesOnce) {
   r.button().Click();
   r.Wait(30);
   ASSERT_TRUE(r.continued());
-  r.g.player().RemoveAllHealth();
+  r.g.player().TakeHit({game::HitKind::Monster, "test"});
   r.Wait(60 * 3);
   ASSERT_TRUE(r.g.shown("Canvas/WinMenu"));
   gl::AdAnswer again;
@@ -216,7 +216,7 @@ TEST(RewardedAds, TheIdsOfThePlatform) {
     EXPECT_EQ(g.t.ads.requests[0].id, c.gameId);
     EXPECT_TRUE(g.t.ads.requests[0].testMode) << "test adverts unless the scene says otherwise";
     EXPECT_EQ(g.t.ads.requests[1].id, c.unit);
-    g.player().RemoveAllHealth();
+    g.player().TakeHit({game::HitKind::Monster, "test"});
     g.Seconds(3);
     g.find(kContinue).Get<gl::UiButton>()->Click();
     g.Steps(2);

@@ -91,15 +91,16 @@ TEST(AudioFollowers, ASwitchThrownInOneSceneHoldsInTheNext) {
     EXPECT_EQ(f.t.audio.plays[i].volume, 0) << f.t.audio.plays[i].clip << " was heard while the music is off";
 }
 
-TEST(AudioFollowers, AStoredValueOutsideTheSwitchReadsAsOn) {
-  // The menu shows such a switch as on (the first-launch value); its sources agree with it.
+TEST(AudioFollowers, AnyStoredValueButZeroMutes) {
   for (int value : {2, -1, 7}) {
     Followers f;
     f.t.store.SetInt(game::keys::kMusic, value);
+    f.t.store.SetInt(game::keys::kSound, value);
     f.Load(0);
     f.t.Steps(1);
-    EXPECT_FALSE(f.source("Track").mute) << value;
-    EXPECT_EQ(f.source("Track").object().Get<game::Music>()->isOn(), 0) << value;
+    EXPECT_TRUE(f.source("Track").mute) << value;
+    EXPECT_EQ(f.source("Track").object().Get<game::Music>()->isOn(), 1) << value;
+    EXPECT_TRUE(f.source("Fx").mute) << value;
   }
 }
 

@@ -1,6 +1,5 @@
-// The Nya's and the Spider's fights can be won: the autopilot, seeded, plays
-// the shipped run from just short of 250 m against each of them in turn and
-// shoots it down. A fight that cannot be won (a boss out of bullet reach, one
+// Every boss's fight can be won: the autopilot, seeded, plays the shipped run
+// from just short of 250 m against each of them in turn and shoots it down. A fight that cannot be won (a boss out of bullet reach, one
 // that never settles, a burn or a rain that never ends) fails here.
 #include <gtest/gtest.h>
 
@@ -33,8 +32,8 @@ double BotBeats(const std::string& kind, std::uint64_t seed) {
   return -1;
 }
 
-TEST(BossFights, TheBotShootsDownTheNyaAndTheSpider) {
-  for (const char* kind : {"Nya", "Spider"}) {
+TEST(BossFights, TheBotShootsDownEveryBoss) {
+  for (const char* kind : {"Hunter", "Nya", "Spider"}) {
     int won = 0;
     for (std::uint64_t seed : {1u, 2u, 3u, 4u})
       if (BotBeats(kind, seed) > 0) ++won;

@@ -182,7 +182,7 @@ TEST(BossProjectiles, PassADodgingOrDeadPlayer) {
   EXPECT_EQ(g.player().health(), 3);
   EXPECT_FALSE(f->Get<game::BulletBoss>()->hit());
   g.player().StopDodgingAnim();
-  g.player().RemoveAllHealth();
+  g.player().TakeHit({game::HitKind::Monster, "test"});
   gl::Object* w = g.Make("web", g.player().object().Position() + gl::Vec3{0, 0.1f, 0});
   w->Get<game::BulletBoss>()->InitializeBullet(-1, nullptr, game::BulletBossType::Web);
   g.Steps(2);
@@ -282,7 +282,7 @@ TEST(Hunter, HoldsStillWhileThePlayerIsDeadAndTheContinuedRunFightsOn) {
   g.At(250);
   g.UntilInPosition();
   gl::Ref<gl::Object> boss = g.director().currentBoss();
-  g.player().RemoveAllHealth();
+  g.player().TakeHit({game::HitKind::Monster, "test"});
   g.Steps(1);
   const float gap = boss->Position().x - g.player().object().Position().x;
   g.Seconds(6);

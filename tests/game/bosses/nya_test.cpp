@@ -1,7 +1,7 @@
 // The Nya on the shipped run scene: her entry and the first moment bullets
 // hurt her, the throws 2 to 5 s apart while she is strong, the special a
 // second after a loop test finds her weakened and its slower pace, the burn
-// that goes through every protection and comes back after a continue, her
+// that goes through every protection and ends with the player's death, her
 // drift that stops inside the left edge, and a dead Nya that does nothing.
 #include <gtest/gtest.h>
 
@@ -121,7 +121,7 @@ TEST(Nya, WeakenedSheTurnsToHerSpecialASecondLaterAtFourFifthsOfThePace) {
   EXPECT_LE(g.nya().throws(), throws + 1) << "no throws in her special (one may still leave her hand)";
 }
 
-TEST(Nya, BurnsAPointAtOnceAndEverySecondThroughEveryProtectionAndAgainAfterAContinue) {
+TEST(Nya, BurnsAPointAtOnceAndEverySecondThroughEveryProtectionUntilThePlayerDies) {
   NyaRun g;
   g.Fight();
   g.Steps(102);
@@ -152,17 +152,34 @@ TEST(Nya, BurnsAPointAtOnceAndEverySecondThroughEveryProtectionAndAgainAfterACon
   EXPECT_EQ(g.player().health(), 1) << "and one a second later";
   g.Seconds(1);
   EXPECT_EQ(g.player().health(), 0) << "dodging and invulnerable, burnt all the same";
-  // Dead, the player is not burnt; continued, it is again.
+  // The player's death ended the burn: a continue beside her is not burnt again.
   g.Seconds(3);
   g.player().StopDodgingAnim();
   g.ui().Resurrect();
   ASSERT_GE(g.player().health(), 1);
   const int revived = g.player().health();
-  g.Seconds(1.1);
-  EXPECT_LT(g.player().health(), revived) << "the burn starts again after a continue";
-  // Killed, she burns no more.
+  for (int i = 0; i < 60 * 4; ++i) {
+    g.player().GrantInvulnerability(0);  // whatever the continue grants, the burn would go through it
+    g.Steps(1);
+  }
+  EXPECT_EQ(g.player().health(), revived) << "the burn ended with the player's death";
+  EXPECT_TRUE(g.nya().startedDealingDmg()) << "and does not start anew";
+}
+
+TEST(Nya, KilledWhileBurningSheBurnsNoMore) {
+  NyaRun g;
+  g.Fight();
+  g.Steps(102);
+  g.Weaken(5);
+  for (int i = 0; i < 60 * 60 && !g.nya().startedDealingDmg(); ++i) {
+    g.player().Heal();
+    g.Steps(1);
+  }
+  ASSERT_TRUE(g.nya().startedDealingDmg());
+  g.Steps(1);
   g.Weaken(0);
   const int left = g.player().health();
+  ASSERT_GE(left, 1);
   g.Seconds(3);
   EXPECT_EQ(g.player().health(), left);
 }

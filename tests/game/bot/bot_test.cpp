@@ -46,7 +46,7 @@ TEST(Bot, CountsADeathAndPlaysOnThroughTheDeathMenu) {
   };
   play(120);
   ASSERT_EQ(g.s().buildIndex(), 1);
-  g.player().RemoveAllHealth();
+  g.player().TakeHit({game::HitKind::Monster, "test"});
   play(60 * 8);  // the death screen, the advert offer, then "run again"
   EXPECT_EQ(bot.SummaryFields(), "deaths=1 continues=0 bosses=0") << "the show is never answered: no continue";
   EXPECT_EQ(g.s().buildIndex(), 1);

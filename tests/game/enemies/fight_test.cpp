@@ -245,7 +245,7 @@ TEST(Fight, ARangedEnemySprintsOnScreenKeepsPaceAndShootsOnItsCadence) {
 }
 
 TEST(Fight, RoundsGrowAndSendEveryMapsEnemiesFromBothSides) {
-  for (int map = 0; map < game::kMapCount; ++map) {
+  for (int map = 0; map < testing_support::ShippedCount("maps"); ++map) {
     GameFixture g(11 + static_cast<std::uint64_t>(map));
     g.StartRun(map);
     auto& sp = *g.s().FindByName("EnemySpawner")->Get<game::EnemySpawner>();

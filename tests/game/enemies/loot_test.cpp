@@ -72,7 +72,7 @@ TEST(Loot, PowerUpsActOnALivingPlayerOnly) {
   } cases[] = {{2, 2}, {0, 3}, {3, 0}};
   for (auto c : cases) {
     Loot f;
-    for (int i = 0; i < c.wounds; ++i) f.player().RemoveHealth(1);
+    for (int i = 0; i < c.wounds; ++i) f.player().TakeHit({game::HitKind::Burn, "test", 1});
     f.Make("medicine");
     f.Steps(1);
     EXPECT_EQ(f.player().health(), c.expected) << "after " << c.wounds << " wounds";
@@ -80,7 +80,7 @@ TEST(Loot, PowerUpsActOnALivingPlayerOnly) {
   // A dead player gets no double speed or invulnerability either.
   {
     Loot f;
-    f.player().RemoveAllHealth();
+    f.player().TakeHit({game::HitKind::Monster, "test"});
     f.Make("syringe");
     f.Make("ankh");
     f.Steps(1);

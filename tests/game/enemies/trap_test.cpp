@@ -101,7 +101,7 @@ TEST(Traps, DodgeInvulnerabilityAndADeadPlayerAreLeftAlone) {
   {
     Traps f;
     f.Start({8});
-    f.player().RemoveAllHealth();
+    f.player().TakeHit({game::HitKind::Monster, "test"});
     game::TrapManager& trap = f.Lay("fire", 0.2f);
     f.Steps(3);
     EXPECT_EQ(f.player().health(), 0);
@@ -179,7 +179,7 @@ TEST(Traps, NoneAreLaidWhileThePlayerIsDead) {
     g.StartRun();
     g.monster().object().Translate({-5000, 0, 0});  // only the traps matter here
     g.player().GrantInvulnerability(1000);
-    if (dead) g.player().RemoveAllHealth();
+    if (dead) g.player().TakeHit({game::HitKind::Monster, "test"});
     int laid = 0;
     for (int second = 0; second < 40; ++second) {
       g.Seconds(1);

@@ -46,11 +46,11 @@ TEST(PlayerSetUp, ActiveItemsShapeTheRun) {
     EXPECT_FLOAT_EQ(f.monster().startingSpeed, c.monsterStart);
     EXPECT_EQ(f.ui().Percent50Money(), c.money50);
     EXPECT_EQ(f.ui().Percent25Money(), c.money25);
-    EXPECT_EQ(p.immuneToFireTraps(), c.fire);
-    EXPECT_EQ(p.immuneToStoneTraps(), c.stone);
-    EXPECT_EQ(p.immuneToTentacleTraps(), c.tentacle);
+    EXPECT_EQ(p.ImmuneTo(3), c.fire);
+    EXPECT_EQ(p.ImmuneTo(4), c.stone);
+    EXPECT_EQ(p.ImmuneTo(5), c.tentacle);
     EXPECT_EQ(p.firstHitProtection(), c.firstHit);
-    EXPECT_FALSE(p.immuneToWoodTraps());
+    EXPECT_FALSE(p.ImmuneTo(0)) << "a trap naming no item hurts everyone";
     for (int i = 0; i < 8; ++i)
       EXPECT_EQ(f.find("Canvas/Icon" + std::to_string(i)).activeSelf(), i < c.health) << "icon " << i;
   }
@@ -204,10 +204,10 @@ TEST(PlayerDamage, AHitBleedsAndHurtsAndTheLastOneKills) {
   RunFixture f;
   f.Start();
   auto& p = f.player();
-  p.RemoveHealth(1);  // 3 to 2
+  p.TakeHit({game::HitKind::Burn, "test", 1});  // 3 to 2
   f.find("Player/Blood").GetChild(0)->SetParent(nullptr);  // set the first blood aside
   const int pains = f.Plays("Pain0") + f.Plays("Pain1");
-  p.RemoveHealth(1);
+  p.TakeHit({game::HitKind::Burn, "test", 1});
   EXPECT_EQ(p.health(), 1);
   gl::Object& blood = f.find("Player/Blood");
   ASSERT_EQ(blood.ChildCount(), 1);
@@ -219,7 +219,7 @@ TEST(PlayerDamage, AHitBleedsAndHurtsAndTheLastOneKills) {
   EXPECT_EQ(f.find("Canvas/Icon0").Get<gl::UiImage>()->picture.name, "full");
   EXPECT_EQ(f.find("Canvas/Icon1").Get<gl::UiImage>()->picture.name, "empty");
 
-  p.RemoveHealth(-1);  // the killing blow
+  p.TakeHit({game::HitKind::Burn, "test", -1});  // the killing blow
   EXPECT_EQ(p.health(), 0);
   EXPECT_EQ(blood.ChildCount(), 1);
   EXPECT_EQ(f.Plays("Pain0") + f.Plays("Pain1"), pains + 1);
@@ -234,18 +234,20 @@ TEST(PlayerDamage, AHitBleedsAndHurtsAndTheLastOneKills) {
   EXPECT_EQ(f.Triggers("Dodge"), 0);
 }
 
-TEST(PlayerDamage, HitsAfterDeathLowerHealthButNeitherBleedNorCryNorDieAgain) {
+TEST(PlayerDamage, HitsAfterDeathNeitherHurtNorBleedNorCryNorDieAgainNorChangeTheCause) {
   RunFixture f;
   f.Start();
   auto& p = f.player();
-  p.RemoveAllHealth();
-  p.RemoveHealth(1);
-  p.RemoveHealth(-1);
-  EXPECT_EQ(p.health(), -2);
+  p.TakeHit({game::HitKind::Monster, "Monster"});
+  p.TakeHit({game::HitKind::Burn, "Nya", 1});
+  p.TakeHit({game::HitKind::Monster, "Monster again"});
+  EXPECT_EQ(p.health(), 0);
   EXPECT_EQ(f.find("Player/Blood").ChildCount(), 0);
   EXPECT_EQ(f.Plays("Pain0") + f.Plays("Pain1"), 0);
   EXPECT_EQ(f.Plays("Cry0"), 1);
   EXPECT_EQ(f.Triggers("Death"), 1);
+  EXPECT_EQ(p.lastHitKind(), game::HitKind::Monster);
+  EXPECT_EQ(p.lastHitSource(), "Monster") << "the blow that killed stays the cause";
 }
 
 TEST(PlayerCountdowns, ShowTruncatedSecondsAndDoubleSpeedReadsOneMore) {
@@ -276,7 +278,7 @@ TEST(PlayerCountdowns, AreHiddenWhileThePlayerIsDead) {
   f.Start();
   f.player().GrantInvulnerability(5);
   f.Steps(1);
-  f.player().RemoveAllHealth();
+  f.player().TakeHit({game::HitKind::Monster, "test"});
   f.Steps(1);
   EXPECT_FALSE(f.find("Canvas/Drop0").activeSelf());
 }

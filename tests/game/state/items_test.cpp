@@ -16,7 +16,7 @@ TEST(ItemTable, ABadEntryIsNamedByTableEntryAndKey) {
   } cases[] = {
       {R"([{"id": 1, "name": "A", "description": "d", "price": 5, "effect": "fly"}])", "tables/items.json: items[0]: effect: no effect \"fly\""},
       {R"([{"id": 2, "name": "A", "description": "d", "price": 5, "effect": "health"}])", "tables/items.json: items[0].id: expected 1"},
-      {R"([{"id": 1, "name": "A", "description": "d", "price": -5, "effect": "health"}])", "tables/items.json: items[0].price"},
+      {R"([{"id": 1, "name": "A", "description": "d", "price": -5, "effect": "health"}])", "tables/items.json: items[0]: price: must lie between 0 and"},
       {R"([{"id": 1, "name": "A", "price": 5, "effect": "health"}])", "tables/items.json: items[0]: description: required"},
       {R"([{"id": 1, "name": "A", "description": "d", "price": 5, "effect": "health", "colour": 3}])", "items[0]: no field \"colour\""},
   };
@@ -39,7 +39,7 @@ TEST(ItemTable, TheRunAppliesWhatTheTableSays) {
   f.Start();
   EXPECT_EQ(f.player().startingHealth(), 5);
   EXPECT_TRUE(f.ui().Percent50Money());
-  EXPECT_FALSE(f.player().immuneToFireTraps());
+  EXPECT_FALSE(f.player().ImmuneTo(3));
 }
 
 }  // namespace

@@ -28,25 +28,40 @@ TEST(Progress, KeysAreWrittenExactlyAsTheGameNamesThem) {
 
 TEST(Progress, ValuesOutsideTheirRangeReadAsFirstLaunch) {
   gl::MemoryStore store;
-  game::Progress p(store);
+  game::Progress p(store, {.items = 21, .maps = 4});  // the counts the shipped tables give
   const std::pair<const char*, int> outside[] = {{"COINS", -5}, {"BEST_DISTANCE", -1}, {"MAP", 4}, {"MAP", -1},
-                                                 {"SELECTED_CHARACTER", 3}, {"SOUND", 2}, {"MUSIC", -1},
+                                                 {"SELECTED_CHARACTER", 3},
                                                  {"SHOULD_OPEN_SHOP", 7}, {"ITEM_OWNED_3", 22}, {"UNLOCKED_CHARACTER_1", 9}};
   for (auto [key, value] : outside) store.SetInt(key, value);
   EXPECT_EQ(p.Coins(), 0);
   EXPECT_EQ(p.BestDistance(), 0);
   EXPECT_EQ(p.Map(), 0);
   EXPECT_EQ(p.SelectedCharacter(), 0);
-  EXPECT_TRUE(p.SoundOn());
-  EXPECT_TRUE(p.MusicOn());
   EXPECT_FALSE(p.ShouldOpenShop());
   EXPECT_EQ(p.ItemInSlot(3), 0);
   EXPECT_FALSE(p.IsUnlocked(1));
 }
 
+TEST(Progress, ASwitchStoredAsAnythingButZeroIsOffAndTogglesOn) {
+  for (int value : {1, 2, -1, 7}) {
+    gl::MemoryStore store;
+    game::Progress p(store);
+    store.SetInt("SOUND", value);
+    store.SetInt("MUSIC", value);
+    EXPECT_FALSE(p.SoundOn()) << value;
+    EXPECT_FALSE(p.MusicOn()) << value;
+    EXPECT_EQ(p.SoundSwitch(), 1) << value;
+    EXPECT_EQ(p.MusicSwitch(), 1) << value;
+    p.ToggleSound();
+    p.ToggleMusic();
+    EXPECT_EQ(store.GetInt("SOUND"), 0) << value << ": one toggle turns a muted game back on";
+    EXPECT_EQ(store.GetInt("MUSIC"), 0) << value;
+  }
+}
+
 TEST(Progress, WritersKeepTheRules) {
   gl::MemoryStore store;
-  game::Progress p(store);
+  game::Progress p(store, {.items = 21, .maps = 4});  // the counts the shipped tables give
   p.AddCoins(25);
   p.AddCoins(10);
   EXPECT_EQ(store.GetInt("COINS"), 35);

@@ -2,6 +2,8 @@
 // shipped scene data does when the player runs, dies, pauses and restarts.
 #pragma once
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 
@@ -13,6 +15,14 @@
 #include "support/run_fixture.h"
 
 namespace testing_support {
+
+// How many entries a shipped table lists: ShippedCount("maps") reads the list
+// "maps" of tables/maps.json. Tests count from the data, as the game does.
+inline int ShippedCount(const std::string& table) {
+  std::ifstream in(std::string(GRAVELOCK_ASSETS) + "/tables/" + table + ".json");
+  const nlohmann::json doc = nlohmann::json::parse(in);
+  return static_cast<int>(doc.at(table).size());
+}
 
 struct GameFixture {
   // The advert service starts and loads at once; shows are never answered unless scripted.

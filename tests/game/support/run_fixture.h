@@ -42,9 +42,10 @@ struct RunFixture {
     auto& a = t.engine.assets();
     a.AcceptAllMedia(true);
     // The player's bullet: flies left at 20 before its shooter turns it.
-    a.AddDocument("templates/shot.json", R"({"name": "Shot", "behaviours": [{"type": "Bullet", "bulletSpeed": -20},
+    a.AddDocument("templates/shot.json", R"({"name": "Shot", "behaviours": [{"type": "Bullet", "bulletSpeed": -20,
+      "hitSound": "shot_hit", "ricochetSound": "shot_ricochet"},
       {"type": "TriggerShape", "layer": "PlayerBullet", "mask": ["Enemy", "Boss"], "size": [0.3, 0.3]}]})");
-    for (const char* b : {"blood_right", "blood_left", "blood_any"})
+    for (const char* b : {"blood_right", "blood_left", "blood_any", "shot_hit", "shot_ricochet"})
       a.AddDocument(std::string("templates/") + b + ".json", std::string(R"({"name": ")") + b + R"("})");
     a.AddDocument("animations/runner.json", R"({
       "entry": "Idle", "parameters": {"Speed": 1},
@@ -59,7 +60,10 @@ struct RunFixture {
         {"from": "Run", "to": "Dodge", "trigger": "Dodge"}, {"to": "Death", "trigger": "Death"}]})");
     // The boss: a Hunter with a fireball, blood and three coins that do nothing.
     a.AddDocument("templates/boss.json", R"({"name": "Boss", "tag": "Boss", "behaviours": [
-      {"type": "HunterManager", "painSource": "Pain", "deathSource": "Death", "specialSource": "Rush",
+      {"type": "HunterManager", "anim": "", "painSource": "Pain", "deathSource": "Death", "specialSource": "Rush",
+       "fireballSource": "Fireball", "shotsPerLoop": {"min": 2, "max": 4}, "shotWait": {"min": 1, "max": 3}, "beforeSpecial": 1, "windUp": 1,
+       "flySpeed": 1, "windUpFlySpeed": 2, "rushFactor": 2.5, "rushBeyond": 6, "outOfView": 2, "returnFactor": 2,
+       "edgeProbe": 0.15, "keepBehind": 2,
        "fireballPrefab": "fireball", "fireballTransform": "Body/Hand", "bloodPrefab": "blood_any", "bloodTransform": "Body",
        "body": "Body", "hitArea": "", "dropsPrefabs": ["coin", "coin", "coin"], "dropY": -2},
       {"type": "Animator", "target": "Body"},
@@ -67,10 +71,11 @@ struct RunFixture {
       "children": [{"name": "Body", "behaviours": [{"type": "SpriteRenderer"}], "children": [{"name": "Hand", "position": [-1, -1.5]}]},
         {"name": "Pain", "behaviours": [{"type": "AudioSource", "clip": "boss_pain"}]},
         {"name": "Death", "behaviours": [{"type": "AudioSource", "clip": "boss_death"}]},
-        {"name": "Rush", "behaviours": [{"type": "AudioSource", "clip": "boss_rush"}]}]})");
-    a.AddDocument("templates/fireball.json", R"({"name": "Fireball", "behaviours": [{"type": "BulletBoss", "bulletSpeed": 6},
+        {"name": "Rush", "behaviours": [{"type": "AudioSource", "clip": "boss_rush"}]},
+        {"name": "Fireball", "behaviours": [{"type": "AudioSource", "clip": "boss_fireball"}]}]})");
+    a.AddDocument("templates/fireball.json", R"({"name": "Fireball", "behaviours": [{"type": "BulletBoss", "bulletSpeed": 6, "lifetime": 10, "rightSpeed": 14, "leftSpeed": -1},
       {"type": "TriggerShape", "layer": "BossProjectile", "mask": ["Player"], "size": [0.8, 0.5]}]})");
-    a.AddDocument("templates/web.json", R"({"name": "Web", "behaviours": [{"type": "BulletBoss", "bulletSpeed": 5},
+    a.AddDocument("templates/web.json", R"({"name": "Web", "behaviours": [{"type": "BulletBoss", "bulletSpeed": 5, "lifetime": 10, "holdTime": 5},
       {"type": "TriggerShape", "layer": "BossProjectile", "mask": ["Player"], "size": [0.9, 0.9]}]})");
     a.AddDocument("templates/coin.json", R"({"name": "Coin"})");
     a.AddDocument("animations/cam_death.json", R"({"length": 1, "keys": [{"t": 0, "size": 5}, {"t": 1, "size": 3.5}]})");
@@ -91,7 +96,7 @@ struct RunFixture {
                 names[i] + R"("}]})";
     return R"({"objects": [
       {"name": "Input", "behaviours": [{"type": "SwipeDetector"}]},
-      {"name": "UI", "tag": "UIManager", "behaviours": [{"type": "UIManager", "player": "Player", "big_monster": "Monster",
+      {"name": "UI", "tag": "UIManager", "behaviours": [{"type": "UIManager", "player": "Player", "maps": "maps", "big_monster": "Monster",
         "musics": ["UI/Music0"], "boss_music": "UI/Boss", "clicks": ["UI/Click"], "music_volume": 0.5, "boss_music_volume": 0.6,
         "deathScreenAnim": "Canvas/DeathOverlay", "big_monster_ui": "Canvas/Marker",
         "currentDistanceDisplay": "Canvas/Text", "bestDistanceDisplay": "Canvas/Text", "coins_display": "Canvas/Text",
@@ -100,17 +105,21 @@ struct RunFixture {
         "professorMenu": "Canvas/Menu", "witchMenu": "Canvas/Menu", "spawner": "Spawner"}],
        "children": [{"name": "Music0", "behaviours": [{"type": "AudioSource", "clip": "Music0", "loop": true}]},
                     {"name": "Boss", "behaviours": [{"type": "AudioSource", "clip": "Boss", "loop": true}]},
-                    {"name": "Click", "behaviours": [{"type": "AudioSource", "clip": "Click"}]}]},
+                    {"name": "Click", "behaviours": [{"type": "AudioSource", "clip": "Click"}]},
+                    {"name": "Warning", "behaviours": [{"type": "AudioSource", "clip": "Warning"}]},
+                    {"name": "Roar", "behaviours": [{"type": "AudioSource", "clip": "Roar"}]}]},
       {"name": "Bosses", "tag": "BossManager", "behaviours": [{"type": "BossManager", "player": "Player", "enemySpawner": "Spawner",
-        "warningMsg": "Canvas/Warning", "UImanager": "UI", "healthSlider": "Canvas/BossHealth",
+        "warningMsg": "Canvas/Warning", "warningSound": "UI/Warning", "UImanager": "UI", "healthSlider": "Canvas/BossHealth", "cam": "Player/Camera",
+        "rules": {"approachEase": 7, "settledWithin": 0.5, "offScreenSlowdown": 3, "slowMotion": 0.45, "slowMotionTime": 1.5,
+                  "drops": 5, "dropSpread": 3, "removedPastLeftEdge": 8, "fadeTime": 0.4}, "metresPerBoss": 250,
         "bosses": [{"boss": "boss", "spawnOffset": [25, -0.5, 0]}]}]},
       {"name": "Spawner", "behaviours": [{"type": "EnemySpawner", "player": "Player", "maps": [{}, {}, {}, {}]}]},
       {"name": "Monster", "tag": "BigMonster", "position": [)" + std::to_string(monsterX) + R"(, 0],
-       "behaviours": [{"type": "BigMonsterManager", "player": "Player", "cam": "Player/Camera",
+       "behaviours": [{"type": "BigMonsterManager", "player": "Player", "cam": "Player/Camera", "roarSource": "UI/Roar",
                        "startingSpeed": 10, "speedMultiplier": 0.5}]},
       {"name": "Player", "tag": "Player", "behaviours": [
         {"type": "PlayerManager", "controllers": ["runner", "runner", "runner"], "input": "Input", "uiManager": "UI",
-         "anim": "Player", "items": "items",
+         "anim": "Player", "items": "items", "maps": "maps",
          "artStartingSprites": ["a", "b", "c"], "artStartingScales": [[1, 1, 1], [0.9, 0.9, 1], [1.1, 1.1, 1]],
          "monster": "Monster", "art": "Player/Art", "startingSpeed": )" + std::to_string(startingSpeed) + R"(,
          "startingSpeedMultiplier": )" + std::to_string(acceleration) + R"(,

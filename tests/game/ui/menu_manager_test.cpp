@@ -92,8 +92,8 @@ TEST(Menu, AnEmptyStoreStartsAsTheFirstLaunch) {
   EXPECT_FALSE(g.shown("Canvas/ShopPanel"));
   EXPECT_FALSE(g.shown("Canvas/Message"));
   EXPECT_EQ(g.mm().selected_item(), -1);
-  // The shop holds the table's 21 items, in id order, a page at a time.
-  EXPECT_EQ(g.Offers().size(), 21u);
+  // The shop holds the table's items, in id order, a page at a time.
+  EXPECT_EQ(static_cast<int>(g.Offers().size()), testing_support::ShippedCount("items"));
   int shown = 0;
   for (auto* e : g.Offers()) {
     shown += e->object().activeSelf();
@@ -102,8 +102,18 @@ TEST(Menu, AnEmptyStoreStartsAsTheFirstLaunch) {
   EXPECT_EQ(shown, 7);
   EXPECT_EQ(g.Offer(13)->name->text, "Haggler's Ledger");
   EXPECT_EQ(g.Offer(13)->icon->picture.name, "items/hagglers_ledger");
-  EXPECT_EQ(g.s().FindBehaviour<game::MenuManager>()->devCoinsButton.get() != nullptr, game::kDevelopmentBuild)
-      << "the coins button lives only in a development build";
+  EXPECT_EQ(g.s().FindBehaviour<game::MenuManager>()->devCoinsButton.get(), nullptr)
+      << "the coins button waits for development aids, in every build";
+}
+
+TEST(Menu, DevelopmentAidsKeepTheCoinsButtonInEveryBuild) {
+  Menu g;
+  g.t.engine.services().developmentAids = true;
+  g.Open();
+  ASSERT_NE(g.mm().devCoinsButton.get(), nullptr);
+  const int before = g.mm().coins();
+  g.Press("Canvas/DevCoins");
+  EXPECT_EQ(g.mm().coins(), before + 1000);
 }
 
 TEST(Menu, SwitchesShowTheirStateAndStoreOnlyZeroOrOne) {
@@ -111,7 +121,7 @@ TEST(Menu, SwitchesShowTheirStateAndStoreOnlyZeroOrOne) {
     int stored;
     const char* picture;
     bool tinted;
-  } cases[] = {{0, "menu/sound_on", false}, {1, "menu/sound_off", true}, {7, "menu/sound_on", false}, {-3, "menu/sound_on", false}};
+  } cases[] = {{0, "menu/sound_on", false}, {1, "menu/sound_off", true}, {7, "menu/sound_off", true}, {-3, "menu/sound_off", true}};
   for (const Case& c : cases) {
     Menu g;
     g.t.store.SetInt("SOUND", c.stored);
@@ -119,7 +129,7 @@ TEST(Menu, SwitchesShowTheirStateAndStoreOnlyZeroOrOne) {
     auto* image = g.find("Canvas/Sound").Get<gl::UiImage>();
     EXPECT_EQ(image->picture.name, c.picture) << c.stored;
     EXPECT_EQ(image->tint == g.mm().offColor, c.tinted) << c.stored;
-    // A toggle from whatever was read writes the other of 0 and 1.
+    // Any stored value but 0 is off, shown muted; a toggle writes the other of 0 and 1.
     g.Press("Canvas/Sound");
     EXPECT_EQ(g.t.store.GetInt("SOUND"), c.tinted ? 0 : 1) << c.stored;
     g.Press("Canvas/Sound");
@@ -179,15 +189,17 @@ TEST(Menu, PricesWithAndWithoutTheDiscountItemActive) {
     g.t.store.SetInt("SHOULD_OPEN_SHOP", 1);
     g.Open();
     int checked = 0;
-    for (int page = 0; page < 3; ++page, g.Press("Canvas/ShopPanel/Shop/Pages/Next"))
+    const int items = testing_support::ShippedCount("items"), perPage = g.mm().shopPageSize;
+    for (int page = 0; page < (items + perPage - 1) / perPage; ++page, g.Press("Canvas/ShopPanel/Shop/Pages/Next"))
       for (auto* e : g.Offers()) {
         if (!e->object().activeInHierarchy()) continue;
         const int price = g.Price(e->id());
         const int shown = c.discounted ? static_cast<int>(static_cast<float>(price) * 0.9f) : price;
-        EXPECT_EQ(e->price_display->text, std::to_string(shown)) << "item " << e->id() << ", 13 in slot " << c.slotOf13;
+        const bool owned = e->id() == 13 && c.slotOf13 >= 0;
+        EXPECT_EQ(e->price_display->text, owned ? std::string("OWNED") : std::to_string(shown)) << "item " << e->id() << ", 13 in slot " << c.slotOf13;
         ++checked;
       }
-    EXPECT_EQ(checked, 21);
+    EXPECT_EQ(checked, items);
     // The figures worked in single precision and cut toward zero.
     EXPECT_EQ(g.mm().Charge(105, g.mm().CountDiscounts()), c.discounted ? 94 : 105);
     EXPECT_EQ(g.mm().Charge(10, g.mm().CountDiscounts()), c.discounted ? 9 : 10);
@@ -388,15 +400,18 @@ TEST(Menu, ThePagesOfTheShopShowEveryItemOnce) {
   Menu g;
   g.t.store.SetInt("SHOULD_OPEN_SHOP", 1);
   g.Open();
-  std::vector<int> seen(22, 0);
-  for (int page = 0; page < 3; ++page) {
-    EXPECT_EQ(g.text("Canvas/ShopPanel/Shop/Pages/Page"), std::to_string(page + 1) + " / 3");
+  const int items = testing_support::ShippedCount("items"), perPage = g.mm().shopPageSize;
+  const int pages = (items + perPage - 1) / perPage;
+  ASSERT_GT(pages, 1) << "a shop of more than one page";
+  std::vector<int> seen(static_cast<std::size_t>(items) + 1, 0);
+  for (int page = 0; page < pages; ++page) {
+    EXPECT_EQ(g.text("Canvas/ShopPanel/Shop/Pages/Page"), std::to_string(page + 1) + " / " + std::to_string(pages));
     for (auto* e : g.Offers())
       if (e->object().activeInHierarchy()) ++seen[static_cast<std::size_t>(e->id())];
     g.Press("Canvas/ShopPanel/Shop/Pages/Next");
   }
-  for (int id = 1; id <= 21; ++id) EXPECT_EQ(seen[static_cast<std::size_t>(id)], 1) << id;
-  EXPECT_EQ(g.text("Canvas/ShopPanel/Shop/Pages/Page"), "1 / 3") << "the pages go round";
+  for (int id = 1; id <= items; ++id) EXPECT_EQ(seen[static_cast<std::size_t>(id)], 1) << id;
+  EXPECT_EQ(g.text("Canvas/ShopPanel/Shop/Pages/Page"), "1 / " + std::to_string(pages)) << "the pages go round";
 }
 
 }  // namespace

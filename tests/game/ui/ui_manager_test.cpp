@@ -115,7 +115,7 @@ TEST(RunScreen, DeathForcesRealTimeSoThePauseCannotOutlastIt) {
   g.StartRun();
   g.Seconds(1);
   g.ui().Pause();
-  g.player().RemoveAllHealth();
+  g.player().TakeHit({game::HitKind::Monster, "test"});
   g.Steps(1);
   EXPECT_EQ(g.s().TimeScale(), 1);
   EXPECT_FALSE(g.shown("Canvas/PauseMenu"));
@@ -134,7 +134,7 @@ TEST(RunScreen, TheDeathScreenWaitsThenShowsTheRunsFigures) {
     g.ui().AddCoins(10);
     if (firstDeath) {  // the run was continued once already: die, watch the advert, go on
       g.AdvertWillComplete();
-      g.player().RemoveAllHealth();
+      g.player().TakeHit({game::HitKind::Monster, "test"});
       g.Seconds(3);
       g.find("Canvas/WinMenuAds/Panel/Continue").Get<gl::UiButton>()->Click();
       ASSERT_TRUE(g.ui().runContinued());
@@ -142,7 +142,7 @@ TEST(RunScreen, TheDeathScreenWaitsThenShowsTheRunsFigures) {
       EXPECT_FALSE(g.shown("Canvas/WinMenuAds"));
       g.Seconds(1);
     }
-    g.player().RemoveAllHealth();
+    g.player().TakeHit({game::HitKind::Monster, "test"});
     g.Steps(1);
     EXPECT_TRUE(g.shown("Canvas/DeathOverlay"));
     g.Seconds(2.4);
@@ -178,7 +178,7 @@ TEST(RunScreen, FourHundredMetresUnlocksTheNextCharacterOnItsMap) {
     gl::Vec3 at = g.player().object().Position();
     g.player().object().SetPosition({c.metres * 3.0f + 0.5f, at.y, at.z});
     g.Steps(1);
-    g.player().RemoveAllHealth();
+    g.player().TakeHit({game::HitKind::Monster, "test"});
     g.Seconds(3);
     const std::string where = std::to_string(c.metres) + " m, character " + std::to_string(c.character) + ", map " +
                               std::to_string(c.map);
@@ -204,11 +204,11 @@ TEST(RunScreen, RestartAndBackToMenuLeaveTheRun) {
     g.StartRun(game::kCaves);
     g.Seconds(2);
     g.AdvertWillComplete();
-    g.player().RemoveAllHealth();
+    g.player().TakeHit({game::HitKind::Monster, "test"});
     g.Seconds(3);
     g.find("Canvas/WinMenuAds/Panel/Continue").Get<gl::UiButton>()->Click();
     g.Seconds(1);
-    g.player().RemoveAllHealth();
+    g.player().TakeHit({game::HitKind::Monster, "test"});
     g.Seconds(3);
     ASSERT_TRUE(g.shown("Canvas/WinMenu"));
     g.ui().Pause();  // whatever the time scale was, the next scene runs in real time
@@ -228,13 +228,13 @@ TEST(RunScreen, RestartAndBackToMenuLeaveTheRun) {
 TEST(RunScreen, RestartDrawsTheNextMapAtRandom) {
   GameFixture g(3);
   g.StartRun(game::kMansion);
-  int seen[game::kMapCount] = {};
+  std::vector<int> seen(static_cast<std::size_t>(testing_support::ShippedCount("maps")));
   for (int i = 0; i < 40; ++i) {
     g.ui().Restart();
     g.Steps(1);
     ++seen[g.progress().Map()];
   }
-  for (int m = 0; m < game::kMapCount; ++m) EXPECT_GT(seen[m], 0) << "map " << m << " never drawn";
+  for (int m = 0; m < testing_support::ShippedCount("maps"); ++m) EXPECT_GT(seen[static_cast<std::size_t>(m)], 0) << "map " << m << " never drawn";
 }
 
 TEST(RunScreen, TheMusicFadesToTheBossTrackAndBack) {
@@ -275,7 +275,7 @@ TEST(MenuStandIn, ShowsTheBankAndStartsARunOnARandomMap) {
   g.Steps(1);
   EXPECT_EQ(g.s().buildIndex(), 1);
   EXPECT_GE(g.t.store.GetInt(game::keys::kMap), 0);
-  EXPECT_LT(g.t.store.GetInt(game::keys::kMap), game::kMapCount);
+  EXPECT_LT(g.t.store.GetInt(game::keys::kMap), testing_support::ShippedCount("maps"));
 }
 
 }  // namespace

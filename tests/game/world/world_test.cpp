@@ -75,7 +75,7 @@ TEST(Corridor, StaysFourBlocksDeepOnEveryMapWhileThePlayerRuns) {
 
 TEST(Corridor, PropsOfTheMapStandInTheBlocks) {
   const char* prefix[] = {"props/mansion", "props/lab", "props/cemetery", "props/caves"};
-  for (int map = 0; map < game::kMapCount; ++map) {
+  for (int map = 0; map < testing_support::ShippedCount("maps"); ++map) {
     GameFixture g(9);
     g.StartRun(map);
     int props = 0;
@@ -267,7 +267,7 @@ namespace {
 // In plain floats the monster caught a player who ran undisturbed at 5.8 km on
 // every map: far from the origin the gap rounded under the monster's near line.
 TEST(Monster, NeverCatchesARunnerWhoIsNeverHeldHoweverLongTheRun) {
-  for (int map = 0; map < game::kMapCount; ++map) {
+  for (int map = 0; map < testing_support::ShippedCount("maps"); ++map) {
     GameFixture g;
     g.StartRun(map);
     g.find("EnemySpawner").SetActive(false);  // nothing in the way: only the chase

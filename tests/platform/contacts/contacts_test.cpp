@@ -84,7 +84,7 @@ TEST_F(ContactsTest, ContactLayersDecideWhichPairsMeet) {
                                                       shape(c.b, c.maskB) + "]}]}");
     ASSERT_EQ(t.engine.LoadScene(0), "");
     t.Steps(1);
-    EXPECT_EQ(t.scene().contacts().PairCount(), c.meet ? 1u : 0u) << c.a << c.maskA << " and " << c.b << c.maskB;
+    EXPECT_EQ(gl::Contacts(t.scene()).PairCount(), c.meet ? 1u : 0u) << c.a << c.maskA << " and " << c.b << c.maskB;
   }
   t.engine.assets().AddDocument("scenes/a.json", R"({"objects": [{"name": "A", "behaviours": [{"type": "TriggerShape", "layer": "Ghost"}]}]})");
   EXPECT_NE(t.engine.LoadScene(0).find("no contact layer \"Ghost\""), std::string::npos);

@@ -68,7 +68,7 @@ TEST_F(SceneTest, DestroyTakesEffectAtTheEndOfTheStepAndEndsTasksAndContacts) {
   int count = 0;
   b.StartTask(b.Counter(&count, 0));
   t.Steps(2);
-  ASSERT_EQ(s.contacts().PairCount(), 1u);
+  ASSERT_EQ(gl::Contacts(s).PairCount(), 1u);
   gl::Ref<gl::Object> ref(&b.object());
   a.onFrame = [&](Probe&) { s.Destroy(b.object()); };
   journal.clear();
@@ -78,7 +78,7 @@ TEST_F(SceneTest, DestroyTakesEffectAtTheEndOfTheStepAndEndsTasksAndContacts) {
   EXPECT_EQ(journal, (std::vector<std::string>{"A frame", "B frame", "B deactivated", "B destroyed"}));
   EXPECT_EQ(count, before + 1);
   EXPECT_FALSE(ref);
-  EXPECT_EQ(s.contacts().PairCount(), 0u);
+  EXPECT_EQ(gl::Contacts(s).PairCount(), 0u);
   EXPECT_EQ(s.tasks().LiveCount(), 0u);
   EXPECT_EQ(s.ObjectCount(), 1u);
 }

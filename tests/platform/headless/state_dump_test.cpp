@@ -155,7 +155,7 @@ TEST(StateDump, AReplayRunsTheLengthOfItsRecordingUnlessTold) {
 TEST(OutputPath, APathIsWrittenOnlyWhenItsFolderExistsAndItIsNewOrAPlainFile) {
   TempDir dir("paths");
   fs::create_directories(dir.path / "folder");
-  std::ofstream(dir.path / "old.png") << "\x89PNG an earlier picture";
+  std::ofstream(dir.path / "old.png") << gl::MarkPicture(std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16) + std::string(17, '\1'));
   std::ofstream(dir.path / "notes.png") << "the user's own notes";
   std::ofstream(dir.path / "empty.png");
   std::ofstream(dir.path / "file") << "not a folder";
@@ -172,7 +172,7 @@ TEST(OutputPath, APathIsWrittenOnlyWhenItsFolderExistsAndItIsNewOrAPlainFile) {
       {"", "an empty file name"},
   };
   for (const auto& [path, why] : cases) {
-    std::string got = gl::CheckOutputPath(path, "\x89PNG");
+    std::string got = gl::CheckOutputPath(path, gl::OutputKind::kPicture);
     if (why.empty()) {
       EXPECT_EQ(got, "") << path;
     } else {

@@ -28,9 +28,10 @@ struct TempDir : testing_support::TempDir {
 };
 
 struct Opened {
-  explicit Opened(const fs::path& p, const char* vfs = nullptr) {
+  explicit Opened(const fs::path& p, const char* vfs = nullptr, bool defaultPath = false) {
     gl::SqliteStoreOptions o;
     o.path = p;
+    o.defaultPath = defaultPath;
     o.report = [this](const std::string& m) { messages.push_back(m); };
     o.vfs = vfs;
     store = std::make_unique<gl::SqliteStore>(o);
@@ -46,7 +47,7 @@ TEST(SqliteStore, KeepsValuesAcrossReopeningAndReadsMissingKeysAsZero) {
   TempDir dir;
   fs::path file = dir.path / "deep" / "er" / "progress.db";
   {
-    Opened s(file);
+    Opened s(file, nullptr, true);  // the game's own folder is made
     EXPECT_EQ(s.store->GetInt("COINS"), 0);
     s.store->SetInt("COINS", 125);
     s.store->SetInt("ITEM_OWNED_15", 9);
@@ -54,7 +55,7 @@ TEST(SqliteStore, KeepsValuesAcrossReopeningAndReadsMissingKeysAsZero) {
     EXPECT_EQ(s.store->GetInt("COINS"), -7);
     EXPECT_TRUE(s.messages.empty());
   }
-  Opened again(file);
+  Opened again(file, nullptr, true);
   EXPECT_EQ(again.store->GetInt("COINS"), -7);
   EXPECT_EQ(again.store->GetInt("ITEM_OWNED_15"), 9);
   EXPECT_EQ(again.store->GetInt("BEST_DISTANCE"), 0);
@@ -94,91 +95,6 @@ void MakeTable(const fs::path& p, const char* sql) {
   sqlite3_close(db);
 }
 
-TEST(SqliteStore, ADamagedFileIsMovedAsideAndTheGameStartsFresh) {
-  struct Case {
-    std::string what;
-    std::function<void(const fs::path&)> make;
-    std::string says;  // what the message must name
-  };
-  std::vector<Case> cases = {
-      {"empty file", [](const fs::path& p) { WriteBytes(p, ""); }, "empty"},
-      {"truncated database",
-       [](const fs::path& p) {
-         MakeStore(p);
-         fs::resize_file(p, fs::file_size(p) / 2);
-       },
-       "cut short"},
-      {"cut short by a whole page",
-       [](const fs::path& p) {
-         MakeStore(p);
-         fs::resize_file(p, fs::file_size(p) - 4096);
-       },
-       "cut short"},
-      {"wrong schema", [](const fs::path& p) { MakeTable(p, "CREATE TABLE progress(key TEXT, value TEXT)"); }, "value is TEXT"},
-      {"a CHECK on the value",
-       [](const fs::path& p) {
-         MakeTable(p, "CREATE TABLE progress(key TEXT PRIMARY KEY, value INTEGER NOT NULL CHECK (value < 100)) WITHOUT ROWID");
-       },
-       "CHECK"},
-      {"an extra NOT NULL column",
-       [](const fs::path& p) {
-         MakeTable(p, "CREATE TABLE progress(key TEXT PRIMARY KEY, value INTEGER NOT NULL, owner TEXT NOT NULL) WITHOUT ROWID");
-       },
-       "extra column owner"},
-      {"value of another type",
-       [](const fs::path& p) { MakeTable(p, "CREATE TABLE progress(key TEXT PRIMARY KEY, value REAL NOT NULL) WITHOUT ROWID"); },
-       "value is REAL, not INTEGER"},
-      {"a rowid table",
-       [](const fs::path& p) { MakeTable(p, "CREATE TABLE progress(key TEXT PRIMARY KEY, value INTEGER NOT NULL)"); },
-       "WITHOUT ROWID"},
-      {"value may be null",
-       [](const fs::path& p) { MakeTable(p, "CREATE TABLE progress(key TEXT PRIMARY KEY, value INTEGER) WITHOUT ROWID"); },
-       "not NOT NULL"},
-      {"the value as the key",
-       [](const fs::path& p) {
-         MakeTable(p, "CREATE TABLE progress(key TEXT NOT NULL, value INTEGER NOT NULL, PRIMARY KEY(value)) WITHOUT ROWID");
-       },
-       "key is not the primary key"},
-      {"a trigger",
-       [](const fs::path& p) {
-         MakeTable(p,
-                   "CREATE TABLE progress(key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;"
-                   "CREATE TRIGGER no_coins BEFORE UPDATE ON progress BEGIN SELECT RAISE(ABORT, 'no'); END");
-       },
-       "trigger no_coins"},
-      {"no tables at all", [](const fs::path& p) { MakeTable(p, "PRAGMA user_version = 3"); }, "no progress table"},
-  };
-  // A save cut short by a few bytes still passes SQLite's integrity check.
-  for (int cut = 1; cut <= 12; ++cut)
-    cases.push_back({"cut short by " + std::to_string(cut) + " bytes",
-                     [cut](const fs::path& p) {
-                       MakeStore(p);
-                       fs::resize_file(p, fs::file_size(p) - static_cast<std::uintmax_t>(cut));
-                     },
-                     "cut short"});
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    TempDir dir;
-    fs::path file = dir.path / "progress.db";
-    c.make(file);
-    auto original = fs::file_size(file);
-    Opened s(file);
-    ASSERT_FALSE(s.store->movedAside().empty());
-    EXPECT_TRUE(fs::exists(s.store->movedAside()));
-    EXPECT_EQ(fs::file_size(s.store->movedAside()), original);  // kept as it was
-    ASSERT_EQ(s.messages.size(), 1u);
-    EXPECT_NE(s.messages[0].find(s.store->movedAside().string()), std::string::npos) << s.messages[0];
-    EXPECT_NE(s.messages[0].find(c.says), std::string::npos) << s.messages[0];
-    EXPECT_EQ(s.store->GetInt("ITEM_OWNED_7"), 0);
-    EXPECT_EQ(s.store->Status(), "ok");
-    s.store->SetInt("COINS", 5);
-    s.store.reset();
-    Opened again(file);
-    EXPECT_EQ(again.store->GetInt("COINS"), 5);
-    EXPECT_TRUE(again.messages.empty()) << again.messages[0];
-  }
-}
-
 // Everything in a folder, with its bytes, to tell that nothing was moved or changed.
 std::map<std::string, std::string> Snapshot(const fs::path& dir) {
   std::map<std::string, std::string> out;
@@ -191,34 +107,68 @@ std::map<std::string, std::string> Snapshot(const fs::path& dir) {
       std::ifstream in(e.path(), std::ios::binary);
       what.assign(std::istreambuf_iterator<char>(in), {});
     }
-    out[fs::relative(e.path(), dir).string()] = what;
+    out[e.path().lexically_relative(dir).string()] = what;
   }
   return out;
 }
 
-TEST(SqliteStore, APathThatIsNotOursIsLeftAsItIsAndTheGamePlaysFromMemory) {
-  struct Case {
-    const char* what;
-    std::function<void(const fs::path& dir, const fs::path& save)> make;
-    const char* says;
+// What can lie at a save's path that is not a sound save of ours.
+struct Unsound {
+  std::string what;
+  std::function<void(const fs::path& dir, const fs::path& save)> make;
+  std::string says;  // what the message must name
+  bool ours;         // a save of ours, damaged (else something else altogether)
+};
+
+std::vector<Unsound> UnsoundFiles() {
+  auto table = [](const char* sql) { return [sql](const fs::path&, const fs::path& p) { MakeTable(p, sql); }; };
+  auto cut = [](int bytes) {
+    return [bytes](const fs::path&, const fs::path& p) {
+      MakeStore(p);
+      fs::resize_file(p, fs::file_size(p) - static_cast<std::uintmax_t>(bytes));
+    };
   };
-  const Case cases[] = {
-      {"a folder with the player's files",
-       [](const fs::path&, const fs::path& save) {
-         fs::create_directories(save / "photos");
-         WriteBytes(save / "photos" / "cat.png", "\x89PNG\r\n\x1a\n....");
+  std::vector<Unsound> cases = {
+      {"truncated database",
+       [](const fs::path&, const fs::path& p) {
+         MakeStore(p);
+         fs::resize_file(p, fs::file_size(p) / 2);
        },
-       "a folder"},
-      {"a fifo", [](const fs::path&, const fs::path& save) { ASSERT_EQ(::mkfifo(save.c_str(), 0600), 0); }, "a fifo"},
-      {"a link to a folder",
-       [](const fs::path& dir, const fs::path& save) {
-         fs::create_directories(dir / "music");
-         fs::create_symlink(dir / "music", save);
-       },
-       "a folder (through a link)"},
-      {"a link to a device", [](const fs::path&, const fs::path& save) { fs::create_symlink("/dev/null", save); }, "a device"},
-      {"a link to nothing", [](const fs::path& dir, const fs::path& save) { fs::create_symlink(dir / "gone", save); }, "link to nothing"},
-      {"a text file", [](const fs::path&, const fs::path& save) { WriteBytes(save, "my shopping list\neggs\n"); }, "not an SQLite database"},
+       "cut short", true},
+      {"cut short by a whole page", cut(4096), "cut short", true},
+      {"our mark on another shape of table",
+       table("PRAGMA application_id = 1198683724; CREATE TABLE progress(key TEXT, value TEXT)"), "value is TEXT", true},
+      // Another program's databases whose only table happens to be called "progress".
+      {"a progress table of text values", table("CREATE TABLE progress(key TEXT, value TEXT)"), "value is TEXT", false},
+      {"a CHECK on the value",
+       table("CREATE TABLE progress(key TEXT PRIMARY KEY, value INTEGER NOT NULL CHECK (value < 100)) WITHOUT ROWID"), "CHECK",
+       false},
+      {"an extra NOT NULL column",
+       table("CREATE TABLE progress(key TEXT PRIMARY KEY, value INTEGER NOT NULL, owner TEXT NOT NULL) WITHOUT ROWID"),
+       "extra column owner", false},
+      {"value of another type", table("CREATE TABLE progress(key TEXT PRIMARY KEY, value REAL NOT NULL) WITHOUT ROWID"),
+       "value is REAL, not INTEGER", false},
+      {"a rowid table", table("CREATE TABLE progress(key TEXT PRIMARY KEY, value INTEGER NOT NULL)"), "WITHOUT ROWID", false},
+      {"value may be null", table("CREATE TABLE progress(key TEXT PRIMARY KEY, value INTEGER) WITHOUT ROWID"), "not NOT NULL",
+       false},
+      {"the value as the key",
+       table("CREATE TABLE progress(key TEXT NOT NULL, value INTEGER NOT NULL, PRIMARY KEY(value)) WITHOUT ROWID"),
+       "key is not the primary key", false},
+      {"a trigger",
+       table("CREATE TABLE progress(key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;"
+             "CREATE TRIGGER no_coins BEFORE UPDATE ON progress BEGIN SELECT RAISE(ABORT, 'no'); END"),
+       "trigger no_coins", false},
+      {"our table's exact shape under another program's mark",
+       table("PRAGMA application_id = 42; CREATE TABLE progress(key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID"),
+       "another program", false},
+      {"no tables at all", table("PRAGMA user_version = 3"), "no progress table", false},
+      {"another program's database", table("CREATE TABLE songs(title TEXT)"), "other tables: songs", false},
+      {"another program's database with a progress table",
+       table("CREATE TABLE progress(key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;"
+             "CREATE TABLE lessons(name TEXT)"),
+       "other tables: lessons", false},
+      {"a text file", [](const fs::path&, const fs::path& save) { WriteBytes(save, "my shopping list\neggs\n"); },
+       "not an SQLite database", false},
       {"random bytes",
        [](const fs::path&, const fs::path& save) {
          std::string junk(5000, '\0');
@@ -226,23 +176,71 @@ TEST(SqliteStore, APathThatIsNotOursIsLeftAsItIsAndTheGamePlaysFromMemory) {
          for (auto& c : junk) c = static_cast<char>(r());
          WriteBytes(save, junk);
        },
-       "not an SQLite database"},
-      {"another program's database",
-       [](const fs::path&, const fs::path& save) { MakeTable(save, "CREATE TABLE songs(title TEXT)"); }, "other tables: songs"},
-      {"another program's database with a progress table",
+       "not an SQLite database", false},
+      {"a folder with the player's files",
        [](const fs::path&, const fs::path& save) {
-         MakeTable(save, "CREATE TABLE progress(key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;"
-                         "CREATE TABLE lessons(name TEXT)");
+         fs::create_directories(save / "photos");
+         WriteBytes(save / "photos" / "cat.png", "\x89PNG\r\n\x1a\n....");
        },
-       "other tables: lessons"},
+       "a folder", false},
+      {"a fifo", [](const fs::path&, const fs::path& save) { ASSERT_EQ(::mkfifo(save.c_str(), 0600), 0); }, "a fifo", false},
+      {"a link to a folder",
+       [](const fs::path& dir, const fs::path& save) {
+         fs::create_directories(dir / "music");
+         fs::create_symlink(dir / "music", save);
+       },
+       "a folder (through a link)", false},
+      {"a link to a device", [](const fs::path&, const fs::path& save) { fs::create_symlink("/dev/null", save); }, "a device",
+       false},
+      {"a link to nothing", [](const fs::path& dir, const fs::path& save) { fs::create_symlink(dir / "gone", save); },
+       "link to nothing", false},
       {"a damaged store behind a link",
        [](const fs::path& dir, const fs::path& save) {
-         WriteBytes(dir / "real.db", "");
+         MakeStore(dir / "real.db");
+         fs::resize_file(dir / "real.db", fs::file_size(dir / "real.db") / 2);
          fs::create_symlink(dir / "real.db", save);
        },
-       "is a link"},
+       "cut short", true},
   };
+  // A save cut short by a few bytes still passes SQLite's integrity check.
+  for (int n = 1; n <= 12; ++n) cases.push_back({"cut short by " + std::to_string(n) + " bytes", cut(n), "cut short", true});
+  return cases;
+}
+
+TEST(SqliteStore, AtTheDefaultPathAnythingButASoundSaveIsMovedAsideAndAFreshOneBegins) {
+  auto cases = UnsoundFiles();
+  cases.push_back({"an empty file", [](const fs::path&, const fs::path& p) { WriteBytes(p, ""); }, "empty", true});
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    fs::path file = dir.path / "progress.db";
+    c.make(dir.path, file);
+    const auto before = Snapshot(dir.path);
+    ASSERT_EQ(before.count("progress.db"), 1u);
+    Opened s(file, nullptr, true);
+    ASSERT_FALSE(s.store->movedAside().empty());
+    // Kept as it was, under the new name: the same bytes, the same kind of thing.
+    auto after = Snapshot(dir.path);
+    const std::string moved = s.store->movedAside().filename().string();
+    for (const auto& [name, what] : before) {
+      const bool wasSave = name.rfind("progress.db", 0) == 0;
+      EXPECT_EQ(after[wasSave ? moved + name.substr(11) : name], what) << name;
+    }
+    ASSERT_EQ(s.messages.size(), 1u);
+    EXPECT_NE(s.messages[0].find(s.store->movedAside().string()), std::string::npos) << s.messages[0];
+    EXPECT_NE(s.messages[0].find(c.says), std::string::npos) << s.messages[0];
+    EXPECT_EQ(s.store->GetInt("ITEM_OWNED_7"), 0);
+    EXPECT_EQ(s.store->Status(), "ok");
+    s.store->SetInt("COINS", 5);
+    s.store.reset();
+    Opened again(file, nullptr, true);
+    EXPECT_EQ(again.store->GetInt("COINS"), 5);
+    EXPECT_TRUE(again.messages.empty()) << again.messages[0];
+  }
+}
+
+TEST(SqliteStore, AtANamedPathAnythingButASoundSaveOfOursIsLeftAsItIsAndTheGamePlaysFromMemory) {
+  for (const auto& c : UnsoundFiles()) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     const fs::path save = dir.path / "progress.db";
@@ -253,15 +251,173 @@ TEST(SqliteStore, APathThatIsNotOursIsLeftAsItIsAndTheGamePlaysFromMemory) {
       ASSERT_EQ(s.messages.size(), 1u);
       EXPECT_NE(s.messages[0].find(save.string()), std::string::npos) << s.messages[0];
       EXPECT_NE(s.messages[0].find(c.says), std::string::npos) << s.messages[0];
+      EXPECT_NE(s.messages[0].find(c.ours ? "damaged" : "not a progress store"), std::string::npos) << s.messages[0];
       EXPECT_NE(s.messages[0].find("memory"), std::string::npos) << s.messages[0];
       EXPECT_TRUE(s.store->movedAside().empty());
       EXPECT_EQ(s.store->Status(), "memory");
       EXPECT_EQ(s.store->GetInt("COINS"), 0);  // the first launch
       s.store->SetInt("COINS", 75);            // and the session plays on
       EXPECT_EQ(s.store->GetInt("COINS"), 75);
+      EXPECT_TRUE(s.store->SetInts({{"COINS", 70}, {"ITEM_OWNED_0", 4}}));
+      EXPECT_EQ(s.store->GetInt("ITEM_OWNED_0"), 4);
       EXPECT_EQ(Snapshot(dir.path), before);
     }
     EXPECT_EQ(Snapshot(dir.path), before);
+  }
+}
+
+TEST(SqliteStore, ANamedEmptyFileBecomesTheSave) {
+  TempDir dir;
+  const fs::path file = dir.path / "made-by-mktemp";
+  WriteBytes(file, "");
+  {
+    Opened s(file);
+    EXPECT_TRUE(s.messages.empty());
+    EXPECT_EQ(s.store->Status(), "ok");
+    s.store->SetInt("COINS", 30);
+  }
+  Opened again(file);
+  EXPECT_EQ(again.store->GetInt("COINS"), 30);
+}
+
+TEST(SqliteStore, ASaveMadeBeforeTheMarkIsReadAndMarkedWithoutLosingAValue) {
+  TempDir dir;
+  const fs::path file = dir.path / "progress.db";
+  MakeTable(file,
+            "CREATE TABLE progress(key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;"
+            "INSERT INTO progress VALUES('COINS', 1234), ('ITEM_OWNED_16', 9)");
+  for (bool atDefault : {false, true}) {
+    Opened s(file, nullptr, atDefault);
+    EXPECT_TRUE(s.messages.empty());
+    EXPECT_EQ(s.store->Status(), "ok");
+    EXPECT_EQ(s.store->GetInt("COINS"), 1234);
+    EXPECT_EQ(s.store->GetInt("ITEM_OWNED_16"), 9);
+  }
+  // The mark it now carries makes a later change of its table's shape damage, not a stranger.
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &st, nullptr);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_NE(sqlite3_column_int(st, 0), 0);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
+TEST(SqliteStore, ANamedPathInAMissingFolderMakesNoFolderAndTheDefaultMakesItsOwn) {
+  TempDir dir;
+  {
+    Opened s(dir.path / "typo" / "progress.db");
+    EXPECT_EQ(s.store->Status(), "memory");
+    ASSERT_EQ(s.messages.size(), 1u);
+    EXPECT_NE(s.messages[0].find("no folder"), std::string::npos) << s.messages[0];
+  }
+  EXPECT_FALSE(fs::exists(dir.path / "typo"));
+  Opened s(dir.path / "share" / "gravelock" / "progress.db", nullptr, true);
+  EXPECT_EQ(s.store->Status(), "ok");
+  EXPECT_TRUE(fs::is_regular_file(dir.path / "share" / "gravelock" / "progress.db"));
+}
+
+TEST(SqliteStore, ASecondGameOnTheSaveReadsItAndPlaysFromMemoryLeavingTheFirstsProgressWhole) {
+  TempDir dir;
+  const fs::path file = dir.path / "progress.db";
+  for (bool atDefault : {false, true}) {
+    SCOPED_TRACE(atDefault ? "the default path" : "a named path");
+    fs::remove(file);
+    Opened first(file, nullptr, atDefault);
+    first.store->SetInt("BEST_DISTANCE", 1050);
+    first.store->SetInt("COINS", 300);
+    {
+      Opened second(file, nullptr, atDefault);
+      EXPECT_EQ(second.store->Status(), "memory");
+      EXPECT_TRUE(second.store->heldElsewhere());
+      ASSERT_EQ(second.messages.size(), 1u);
+      EXPECT_NE(second.messages[0].find("another game"), std::string::npos) << second.messages[0];
+      EXPECT_NE(second.messages[0].find("store=memory"), std::string::npos) << second.messages[0];
+      EXPECT_EQ(second.store->GetInt("BEST_DISTANCE"), 1050);  // it plays from what the save holds
+      second.store->SetInt("BEST_DISTANCE", 674);
+      EXPECT_TRUE(second.store->SetInts({{"COINS", 0}, {"ITEM_OWNED_0", 3}}));
+      EXPECT_TRUE(second.store->movedAside().empty());
+    }
+    first.store->SetInt("COINS", 310);
+    EXPECT_EQ(first.store->Status(), "ok");
+    first.store.reset();
+    Opened after(file, nullptr, atDefault);
+    EXPECT_EQ(after.store->Status(), "ok");  // the first let go at its close
+    EXPECT_EQ(after.store->GetInt("BEST_DISTANCE"), 1050);
+    EXPECT_EQ(after.store->GetInt("COINS"), 310);
+    EXPECT_EQ(after.store->GetInt("ITEM_OWNED_0"), 0);
+  }
+}
+
+TEST(SqliteStore, ASecondProcessOnTheSaveWaitsItsTurn) {
+  TempDir dir;
+  const fs::path file = dir.path / "progress.db";
+  int ready[2], done[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(done), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    {
+      Opened holder(file);
+      holder.store->SetInt("COINS", 77);
+      char c = 1;
+      if (::write(ready[1], &c, 1) != 1 || ::read(done[0], &c, 1) != 1) ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  {
+    Opened second(file);
+    EXPECT_EQ(second.store->Status(), "memory");
+    EXPECT_EQ(second.store->GetInt("COINS"), 77);
+    second.store->SetInt("COINS", 1);
+  }
+  ASSERT_EQ(::write(done[1], &c, 1), 1);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  Opened after(file);
+  EXPECT_EQ(after.store->Status(), "ok");
+  EXPECT_EQ(after.store->GetInt("COINS"), 77);
+  for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+}
+
+TEST(SqliteStore, ABatchKilledBeforeItsCommitLeavesNoneOfItAndOneThatReturnedAllOfIt) {
+  TempDir dir;
+  const fs::path file = dir.path / "progress.db";
+  std::mt19937 rng(99);
+  for (int trial = 0; trial < 8; ++trial) {
+    // Two keys always written together: ITEM_OWNED_0 = v, COINS = 1000 - v.
+    const int stopAt = trial + 1;
+    testing_support::KillPlan plan;
+    plan.afterMark = true;
+    plan.maxDelayUs = trial % 2 ? 3000 : 0;
+    // Killed at once, the child is surely still inside its long pause; else the kill
+    // falls before, in or after the commit.
+    const int pause = trial % 2 ? 1500 : 500000;
+    auto out = testing_support::KillWriter(file, rng, [stopAt, pause](gl::SqliteStore& store, const testing_support::Ack& ack) {
+      int n = 0;
+      store.SetInsideBatchHook([&] {
+        if (++n == stopAt) {
+          ack(testing_support::kMark);
+          testing_support::SleepMicros(pause);
+        }
+      });
+      for (std::int32_t v = store.GetInt("ITEM_OWNED_0") + 1;; ++v)
+        if (store.SetInts({{"ITEM_OWNED_0", v}, {"COINS", 1000 - v}})) ack(v);
+    }, plan);
+    ASSERT_FALSE(out.finishedFirst);
+    EXPECT_EQ(IntegrityCheck(file), "ok");
+    Opened s(file);
+    const int item = s.store->GetInt("ITEM_OWNED_0");
+    EXPECT_EQ(s.store->GetInt("COINS"), item == 0 ? 0 : 1000 - item) << "trial " << trial << ": half a batch";
+    EXPECT_GE(item, out.acknowledged) << "trial " << trial;
+    // Killed at once inside the hook, the batch it held did not land.
+    if (plan.maxDelayUs == 0) {
+      EXPECT_EQ(item, out.acknowledged) << "trial " << trial;
+    }
   }
 }
 
@@ -727,6 +883,36 @@ TEST(SqliteStore, CloseTriesABusyCheckpointAgainAndLeavesOneFile) {
   EXPECT_FALSE(fs::exists(file.string() + "-wal"));
   EXPECT_FALSE(fs::exists(file.string() + "-shm"));
   EXPECT_EQ(InFileAlone(file, "COINS"), 30);
+}
+
+// Where no thread checkpoints (the browser), the game's own call copies the
+// log into the file and empties it, between writes; with the thread it is the
+// thread's job and the call does nothing.
+TEST(SqliteStore, WithoutTheThreadCheckpointNowEmptiesTheLogIntoTheFile) {
+  TempDir dir;
+  const fs::path file = dir.path / "progress.db";
+  gl::SqliteStoreOptions o;
+  o.path = file;
+  o.report = [](const std::string&) {};
+  o.checkpointThread = false;
+  gl::SqliteStore store(o);
+  for (int v = 1; v <= 20; ++v) store.SetInt("COINS", v);
+  EXPECT_NE(InFileAlone(file, "COINS"), 20);  // still in the log
+  EXPECT_TRUE(store.CheckpointNow());
+  EXPECT_EQ(InFileAlone(file, "COINS"), 20);
+  EXPECT_EQ(fs::file_size(file.string() + "-wal"), 0u);
+  store.SetInt("COINS", 21);
+  EXPECT_EQ(store.GetInt("COINS"), 21);
+  store.Close();
+  EXPECT_FALSE(store.CheckpointNow());
+  EXPECT_EQ(InFileAlone(file, "COINS"), 21);
+
+  TempDir other;
+  o.path = other.path / "progress.db";
+  o.checkpointThread = true;
+  gl::SqliteStore threaded(o);
+  threaded.SetInt("COINS", 1);
+  EXPECT_FALSE(threaded.CheckpointNow());
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+// The save in the browser. The store's file lives in a folder that the page
+// loads from the browser's own storage (IndexedDB) before the game starts
+// (storage.js); the store writes to that copy in memory, committed before each
+// SetInt returns, and a sync copies the folder back to the browser's storage.
+// So a write is kept once the next sync after it has finished, and is lost
+// with the browser's site data.
+//
+// Easy to break: a sync stores the files that had changed when it began, so
+// nothing moves the log into the file while a sync runs (the browser would
+// keep an emptied log without the file it went into).
+#pragma once
+
+#include <cstdint>
+
+namespace gl {
+
+class SqliteStore;
+
+class BrowserSave {
+ public:
+  static constexpr const char* kFolder = "/save";
+  static constexpr const char* kFile = "/save/progress.db";
+  // At most one sync a second while writes come in.
+  static constexpr double kSyncSpacing = 1.0;
+
+  // Whether the browser's storage could be loaded into kFolder before main.
+  static bool StorageLoaded();
+
+  explicit BrowserSave(SqliteStore& store) : store_(store) {}
+
+  // Once per frame, after its steps: a sync when a write waits and the last
+  // sync began at least kSyncSpacing ago.
+  void Frame(double nowSeconds);
+  // The page is hidden or left: a sync now, or right after the running one.
+  void Flush();
+  // The browser finished a sync.
+  void Synced(bool ok);
+
+  int syncs() const { return syncs_; }
+  int failedSyncs() const { return failedSyncs_; }
+
+ private:
+  bool Changed() const;
+  void Sync(double nowSeconds);
+
+  SqliteStore& store_;
+  bool syncing_ = false;
+  bool flushAfter_ = false;
+  double lastSyncStart_ = -1e9;
+  double syncedUpTo_ = 0;  // wall-clock ms: files changed after it wait for a sync
+  int syncs_ = 0;
+  int failedSyncs_ = 0;
+};
+
+}  // namespace gl

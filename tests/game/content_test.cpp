@@ -1,0 +1,147 @@
+// Content is data: the shipped documents with one more item, one more map and
+// one more kind of trap added the way docs/architecture.md says, played
+// headless. The shop offers and sells the new item and the store keeps it; the
+// menu draws the new map and the run lays its blocks and sends its enemies;
+// the new trap is laid, wounds, and spares a player wearing its item.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "game/enemies/enemy_spawner.h"
+#include "game/enemies/trap_manager.h"
+#include "game/ui/item_shop.h"
+#include "game/ui/menu_manager.h"
+#include "game/world/block_spawner.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+using nlohmann::json;
+using testing_support::GameFixture;
+
+constexpr int kNewItem = 22;  // the item added at the end of the table
+constexpr int kNewMap = 4;    // the map added at the end of the map table
+
+// Finds the first behaviour of a kind in a scene document, however deep.
+json* BehaviourIn(json& objects, const std::string& type) {
+  for (json& o : objects) {
+    if (o.contains("behaviours"))
+      for (json& b : o["behaviours"])
+        if (b["type"] == type) return &b;
+    if (o.contains("children"))
+      if (json* found = BehaviourIn(o["children"], type)) return found;
+  }
+  return nullptr;
+}
+
+struct Content : GameFixture {
+  explicit Content(std::uint64_t seed = 7) : GameFixture(seed) {
+    auto& a = t.engine.assets();
+    // 1. The 22nd item: one more entry at the end of the item table.
+    json items = json::parse(a.ReadText("tables/items.json"));
+    items["items"].push_back({{"id", kNewItem},
+                              {"name", "Frost Cloak"},
+                              {"description", "Ice traps cannot freeze you."},
+                              {"icon", "items/asbestos_boots"},
+                              {"price", 120},
+                              {"effect", "trap_immunity"}});
+    a.AddDocument("tables/items.json", items.dump());
+    // 2. The fifth map: its entry in the map table, its style and its enemies.
+    json maps = json::parse(a.ReadText("tables/maps.json"));
+    maps["maps"].push_back({{"name", "crypt"}});
+    a.AddDocument("tables/maps.json", maps.dump());
+    json run = json::parse(a.ReadText("scenes/run.json"));
+    json& styles = (*BehaviourIn(run["objects"], "BlockSpawner"))["mapStyles"];
+    json crypt = styles[3];  // the caves' block with the mansion's floors and the cemetery's props
+    crypt["floors"] = styles[0]["floors"];
+    crypt["walls"] = styles[0]["walls"];
+    crypt["props"] = styles[2]["props"];
+    styles.push_back(crypt);
+    (*BehaviourIn(run["objects"], "BlockSpawner"))["all_blocks"] = json::array({nullptr, nullptr, nullptr, nullptr});
+    json& spawner = *BehaviourIn(run["objects"], "EnemySpawner");
+    json cryptEnemies = spawner["maps"][2];
+    spawner["maps"].push_back(cryptEnemies);
+    // 3. The fifth kind of trap: a template and its place in the spawner's list.
+    a.AddDocument("templates/traps/ice.json", R"({"extends": "traps/base", "name": "Trap_ice",
+      "override": {"TrapManager": {"trapType": "Ice", "immunityItem": 22},
+                   "Art > SpriteRenderer": {"picture": "traps/stone_idle1"}}})");
+    spawner["traps"].push_back({{"trap", "traps/ice"}, {"point", "EnemySpawner/TrapPoints/Stone"}});
+    a.AddDocument("scenes/run.json", run.dump());
+  }
+  game::MenuManager& mm() { return *s().FindBehaviour<game::MenuManager>(); }
+  game::ItemShop* Offer(int id) {
+    for (gl::Object* c : mm().itemContent->children())
+      if (auto* e = c->Get<game::ItemShop>(); e && !c->destroyPending() && e->id() == id) return e;
+    return nullptr;
+  }
+  void OpenMenu() {
+    ASSERT_EQ(t.engine.LoadScene(0), "");
+    Steps(1);
+  }
+};
+
+TEST(Content, ATwentySecondItemIsOfferedSoldAndKept) {
+  Content g;
+  g.t.store.SetInt(game::keys::kCoins, 500);
+  g.t.store.SetInt(game::keys::kShouldOpenShop, 1);
+  g.OpenMenu();
+  game::ItemShop* offer = g.Offer(kNewItem);
+  ASSERT_NE(offer, nullptr) << "the shop does not offer the item added to the table";
+  EXPECT_EQ(offer->name->text, "Frost Cloak");
+  offer->btn->Click();
+  g.Steps(1);
+  EXPECT_EQ(g.progress().SlotOf(kNewItem), 0) << "the store does not keep the new item";
+  EXPECT_EQ(g.t.store.GetInt(game::keys::kCoins), 500 - 120);
+}
+
+TEST(Content, AFifthMapIsDrawnAndLaidWithItsOwnEnemies) {
+  Content g;
+  g.OpenMenu();
+  // Play until the menu draws the new map; each play draws one of the table's maps.
+  bool drawn = false;
+  for (int play = 0; play < 200 && !drawn; ++play) {
+    g.t.store.SetInt(game::keys::kMap, 0);
+    g.mm().ActualPlay();  // the run loads at the end of the next step
+    drawn = g.t.store.GetInt(game::keys::kMap) == kNewMap;
+  }
+  ASSERT_TRUE(drawn) << "the menu never draws the map added to the map table";
+  g.Steps(2);
+  ASSERT_EQ(g.s().buildIndex(), 1) << g.t.engine.LoadScene(1);
+  auto& blocks = *g.s().FindBehaviour<game::BlockSpawner>();
+  EXPECT_EQ(blocks.map(), kNewMap) << "the run does not lay the fifth map's blocks";
+  EXPECT_EQ(blocks.Style(), &blocks.mapStyles.back());
+  EXPECT_EQ(g.s().FindBehaviour<game::EnemySpawner>()->map(), kNewMap) << "the spawner does not send the fifth map's enemies";
+}
+
+TEST(Content, AFifthKindOfTrapIsLaidAndWoundsUnlessItsItemIsWorn) {
+  for (bool worn : {false, true}) {
+    SCOPED_TRACE(worn ? "the new item worn" : "no item");
+    Content g;
+    if (worn) g.t.store.SetInt(game::ItemOwnedKey(game::kFirstActiveSlot), kNewItem);
+    // No enemies: the first round starts with the scene, so the run document says so.
+    json run = json::parse(g.t.engine.assets().ReadText("scenes/run.json"));
+    json& spawnerDoc = *BehaviourIn(run["objects"], "EnemySpawner");
+    spawnerDoc["SPAWN_LONG_RANGES"] = false;
+    spawnerDoc["SPAWN_MELEES"] = false;
+    g.t.engine.assets().AddDocument("scenes/run.json", run.dump());
+    g.StartRun();
+    g.monster().object().Translate({-5000, 0, 0});
+    // The player jumps every other trap: only the new kind is met.
+    bool met = false;
+    const int health = g.player().health();
+    for (int step = 0; step < 60 * 600 && !met; ++step) {
+      for (auto* trap : g.s().FindBehaviours<game::TrapManager>())
+        if (trap->type != "Ice") g.s().Destroy(trap->object());
+        else met |= trap->object().Position().x < g.player().object().Position().x - 1;
+      g.Steps(1);
+    }
+    ASSERT_TRUE(met) << "the spawner never lays the trap added to its list";
+    EXPECT_EQ(g.player().health(), worn ? health : health - 1) << "the new trap's wound";
+    if (!worn) {
+      EXPECT_EQ(g.player().lastHitSource(), "Ice");
+    }
+  }
+}
+
+}  // namespace

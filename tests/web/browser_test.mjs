@@ -1,0 +1,198 @@
+// The browser build played in a real browser (Debian's chromium, headless, a
+// phone-sized touch screen): the menu, a run played by touch, a lost run whose
+// best distance outlives a reload and a tab closed mid-run, and the game
+// played offline after one load. Run by tools/test-web, which serves the page.
+//
+// usage: node browser_test.mjs URL SHOTS_DIR CHROMIUM PLAYWRIGHT_CORE_DIR
+// Prints one line per check, the figures, then "N passed, N failed".
+import assert from "node:assert/strict";
+import { createRequire } from "node:module";
+import fs from "node:fs";
+import path from "node:path";
+
+const [url, shots, chromiumPath, playwrightDir, serverPid] = process.argv.slice(2);
+const { chromium } = createRequire(path.join(playwrightDir, "x.js"))("playwright-core");
+fs.mkdirSync(shots, { recursive: true });
+
+const GAME_W = 1280, GAME_H = 720;
+// A phone held sideways: 800x400 CSS pixels at twice the density.
+const PHONE = { viewport: { width: 800, height: 400 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+
+const results = [];
+const figures = {};
+async function check(name, body) {
+  const t0 = Date.now();
+  try {
+    await body();
+    results.push(true);
+    console.log(`ok   ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
+  } catch (e) {
+    results.push(false);
+    console.log(`FAIL ${name}: ${e && e.stack ? e.stack : e}`);
+  }
+}
+
+// The game's state as the headless --state dump shows it.
+async function state(page) {
+  return JSON.parse(await page.evaluate(() => Module.ccall("gravelock_web_state", "string", [], [])));
+}
+async function stored(page, key) {
+  return page.evaluate((k) => Module.ccall("gravelock_web_get_int", "number", ["string"], [k]), key);
+}
+async function waitFor(page, what, test, seconds) {
+  const until = Date.now() + seconds * 1000;
+  let last;
+  while (Date.now() < until) {
+    last = await state(page);
+    if (test(last)) return last;
+    await page.waitForTimeout(100);
+  }
+  throw new Error(`${what} did not happen within ${seconds} s; the game showed ${JSON.stringify(last && last.run)}`);
+}
+
+// Game pixels (1280x720, y up) to the page's CSS pixels, through the letterbox.
+async function toPage(page, gx, gy) {
+  const box = await page.evaluate(() => {
+    const r = document.getElementById("canvas").getBoundingClientRect();
+    return { w: r.width, h: r.height };
+  });
+  const scale = Math.min(box.w / GAME_W, box.h / GAME_H);
+  const ox = (box.w - GAME_W * scale) / 2, oy = (box.h - GAME_H * scale) / 2;
+  return { x: ox + gx * scale, y: oy + (GAME_H - gy) * scale };
+}
+
+// A finger put down, moved in steps and lifted, as the phone reports it.
+async function swipe(page, cdp, from, to, steps = 6) {
+  const point = (p) => [{ x: p.x, y: p.y, id: 1 }];
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point(from) });
+  for (let i = 1; i <= steps; ++i) {
+    const p = { x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps };
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: point(p) });
+    await page.waitForTimeout(16);
+  }
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+}
+
+async function open(context, { firstVisit = false } = {}) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(String(e)));
+  page.on("console", (m) => { if (/abort|Aborted|RuntimeError/.test(m.text())) errors.push(m.text()); });
+  await page.goto(url);
+  await page.waitForFunction(() => window.gravelockFirstFrameMs !== undefined, null, { timeout: 60000 });
+  if (firstVisit) figures.firstFrameMs = await page.evaluate(() => window.gravelockFirstFrameMs);
+  page.errors = errors;
+  return page;
+}
+
+async function framesPerSecond(page, seconds) {
+  const f0 = await page.evaluate(() => Module._gravelock_web_frames());
+  await page.waitForTimeout(seconds * 1000);
+  const f1 = await page.evaluate(() => Module._gravelock_web_frames());
+  return (f1 - f0) / seconds;
+}
+
+const PLAY = { x: GAME_W - 190, y: 62 };  // the menu's PLAY button, its centre in game pixels
+
+async function tapPlay(page) {
+  const at = await toPage(page, PLAY.x, PLAY.y);
+  await page.touchscreen.tap(at.x, at.y);
+  return waitFor(page, "a run after PLAY", (s) => s.run.scene === "run", 15);
+}
+
+const browser = await chromium.launch({
+  executablePath: chromiumPath,
+  headless: true,
+  args: ["--no-sandbox", "--disable-gpu-sandbox", "--use-gl=angle", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+         "--autoplay-policy=no-user-gesture-required"],
+});
+const context = await browser.newContext(PHONE);
+let page;
+
+await check("the page loads, fills the screen at the phone's density and draws the menu", async () => {
+  page = await open(context, { firstVisit: true });
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById("canvas");
+    return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight };
+  });
+  assert.deepEqual([canvas.cssW, canvas.cssH], [PHONE.viewport.width, PHONE.viewport.height]);
+  assert.deepEqual([canvas.w, canvas.h], [PHONE.viewport.width * 2, PHONE.viewport.height * 2]);
+  const s = await state(page);
+  assert.equal(s.run.scene, "menu");
+  assert.equal(await page.isVisible("#loading"), false);
+  figures.menuFps = await framesPerSecond(page, 3);
+  await page.screenshot({ path: path.join(shots, "menu.png") });
+  assert.deepEqual(page.errors, []);
+});
+
+let cdp;
+await check("a tap on PLAY starts a run, a swipe down dodges, taps on either half shoot that way", async () => {
+  cdp = await context.newCDPSession(page);
+  await tapPlay(page);
+  await page.waitForTimeout(1500);  // the run's first blocks and the player on its feet
+  const mid = await toPage(page, GAME_W / 2, GAME_H / 2);
+  await swipe(page, cdp, mid, { x: mid.x, y: mid.y + 120 });
+  await waitFor(page, "a dodge after a swipe down", (s) => s.run.player && s.run.player.dodging > 0, 3);
+  for (const [side, gx] of [["left", GAME_W * 0.2], ["right", GAME_W * 0.8]]) {
+    const at = await toPage(page, gx, GAME_H * 0.4);
+    const before = await state(page);
+    const px = before.run.player.x;
+    await page.touchscreen.tap(at.x, at.y);
+    await waitFor(page, `a bullet to the ${side} after a tap on the ${side} half`, (s) => s.objects.some((o) =>
+      o.behaviours.some((b) => b.type === "Bullet") && (side === "left" ? o.position[0] < px - 0.5 : o.position[0] > px + 0.5)), 3);
+    await page.waitForTimeout(400);  // the shot's cooldown
+  }
+  figures.runFps = await framesPerSecond(page, 3);
+  await page.screenshot({ path: path.join(shots, "run.png") });
+  assert.deepEqual(page.errors, []);
+});
+
+let best = 0;
+await check("a run left to itself is lost: the death menu shows and the best distance is stored", async () => {
+  const dead = await waitFor(page, "the death menu", (s) => /death/.test(s.run.menu), 150);
+  best = await stored(page, "BEST_DISTANCE");
+  assert.ok(best > 0, `BEST_DISTANCE is ${best}`);
+  assert.ok(best >= Math.floor(dead.run.distance) - 1, `stored ${best}, the run went ${dead.run.distance}`);
+  await page.screenshot({ path: path.join(shots, "death.png") });
+});
+
+await check("a reload keeps the best distance", async () => {
+  await page.waitForTimeout(1500);  // the next sync after the last write
+  await page.reload();
+  await page.waitForFunction(() => window.gravelockFirstFrameMs !== undefined, null, { timeout: 60000 });
+  assert.equal(await stored(page, "BEST_DISTANCE"), best);
+});
+
+await check("a tab closed mid-run keeps what the run stored more than a second before", async () => {
+  const fresh = await browser.newContext(PHONE);
+  let tab = await open(fresh);
+  await tapPlay(tab);
+  await waitFor(tab, "some distance run", (s) => s.run.distance >= 5, 30);
+  const kept = await stored(tab, "BEST_DISTANCE");
+  assert.ok(kept > 0);
+  await tab.waitForTimeout(2500);
+  await tab.close({ runBeforeUnload: false });
+  tab = await open(fresh);
+  const after = await stored(tab, "BEST_DISTANCE");
+  assert.ok(after >= kept, `stored ${kept} before the tab closed, ${after} after`);
+  await fresh.close();
+});
+
+await check("after one load the game plays offline", async () => {
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.reload();  // the page now under the worker
+  await page.waitForFunction(() => !!navigator.serviceWorker.controller, null, { timeout: 20000 });
+  if (serverPid) process.kill(Number(serverPid));  // the server is gone, not just slow
+  await context.setOffline(true);
+  await page.reload();
+  await page.waitForFunction(() => window.gravelockFirstFrameMs !== undefined, null, { timeout: 60000 });
+  assert.equal((await state(page)).run.scene, "menu");
+  await tapPlay(page);
+  assert.equal(await stored(page, "BEST_DISTANCE"), best);
+});
+
+await browser.close();
+for (const [k, v] of Object.entries(figures)) console.log(`figure ${k}: ${typeof v === "number" ? v.toFixed(1) : v}`);
+const passed = results.filter(Boolean).length;
+console.log(`${passed} passed, ${results.length - passed} failed`);
+process.exit(passed === results.length ? 0 : 1);
