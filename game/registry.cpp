@@ -23,6 +23,7 @@
 #include "game/enemies/small_spider_melee.h"
 #include "game/enemies/trap_manager.h"
 #include "game/ui/fade_in.h"
+#include "game/ui/first_run.h"
 #include "game/ui/item_shop.h"
 #include "game/ui/owned_item.h"
 #include "game/ui/save_notice.h"
@@ -61,6 +62,7 @@ void RegisterBehaviours(gl::TypeRegistry& r) {
   r.Register<ItemShop>("ItemShop");
   r.Register<OwnedItem>("OwnedItem");
   r.Register<FadeIn>("FadeIn");
+  r.Register<FirstRun>("FirstRun");
   r.Register<SaveNotice>("SaveNotice");
   r.Register<AdsInitializer>("AdsInitializer");
   r.Register<RewardedAds>("RewardedAds");
@@ -96,9 +98,9 @@ std::string SummaryFields(gl::Scene& scene) {
   // The summary reads whichever scene is on: the run screen only in a run.
   auto* ui = scene.FindBehaviour<UIManager>();
   if (!ui) return fields;
-  // traps= counts the wounds traps dealt this run.
-  std::snprintf(out, sizeof out, "distance=%d coins=%d health=%d traps=%d ", ui->currentDistance(), ui->coins(),
-                ui->player->health(), ui->player->trapHits());
+  // traps= counts the wounds traps dealt this run; kills= and shots= are this run's too.
+  std::snprintf(out, sizeof out, "distance=%d coins=%d health=%d traps=%d kills=%d shots=%d ", ui->currentDistance(), ui->coins(),
+                ui->player->health(), ui->player->trapHits(), ui->kills(), ui->shots());
   return out + fields;
 }
 
@@ -118,6 +120,16 @@ nlohmann::json RunFigures(gl::Scene& scene) {
       if (*ref && (*ref)->activeInHierarchy()) menu += (menu.empty() ? "" : " and ") + std::string(name);
     out["distance"] = ui->currentDistance();
     out["coins"] = ui->coins();
+    // What ended the run ("none" while alive) and whether it was a new best.
+    out["deathCause"] = ui->deathCause().Word();
+    out["newBest"] = ui->newBest();
+    // The first run's lesson: whether this run teaches, and the prompt on screen.
+    if (auto* lesson = scene.FindBehaviour<FirstRun>()) {
+      out["firstRun"] = lesson->firstRun();
+      out["prompt"] = GestureName(lesson->prompt());
+    }
+    out["kills"] = ui->kills();
+    out["shots"] = ui->shots();
   }
   out["menu"] = menu.empty() ? "none" : menu;
   auto* player = scene.FindBehaviour<PlayerManager>();

@@ -571,7 +571,7 @@ def level_art():
     write("hud/bar", bar_back())
     write("hud/marker_monster", marker_monster())
     write("hud/marker_player", marker_player())
-    for h in (400, 520, 580, 620):
+    for h in (110, 400, 520, 580, 620, 680):
         write(f"hud/panel_{h}", panel(560, h))
     write("hud/button", button())
     write("hud/cell", panel(120, 120))  # the frame of a shop or inventory cell

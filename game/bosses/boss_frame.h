@@ -114,6 +114,7 @@ class BossFrame : public gl::Behaviour, public BulletTarget {
   float ViewportX(gl::Vec3 world) const;
 
   PlayerManager& player() const { return *player_; }
+  gl::Camera& camera() const { return *cam_; }
   bool playerAlive() const;
   float& speed() { return currentSpeed_; }
   bool entered() const { return player_ != nullptr; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/bosses/bullet_boss.h"
+#include "game/enemies/corridor_enemy.h"
 #include "game/player/player_manager.h"
 #include "platform/core/scene.h"
 
@@ -101,7 +102,7 @@ void SpiderManager::SendWeb(gl::Vec3 at) {
 
 void SpiderManager::ShootSmallSpider() {
   const gl::Vec3 at = object().Position();
-  scene().Instantiate(*miniSpiderPrefabLeft, {at.x + ownSpiderAhead, miniSpiderSpawnPos.y, miniSpiderSpawnPos.z}, 0);
+  MakeEnemy(scene(), *miniSpiderPrefabLeft, {at.x + ownSpiderAhead, miniSpiderSpawnPos.y, miniSpiderSpawnPos.z}, player(), camera());
   smallSpiders_ += 1;
 }
 
@@ -158,9 +159,9 @@ void SpiderManager::SmallSpiderRand() {
   if (!playerAlive()) return;
   const float px = player().object().Position().x;
   if (scene().random().Range(0, 2) == 1)
-    scene().Instantiate(*miniSpiderPrefabRight, {px - rainDistance, miniSpiderSpawnPos.y, miniSpiderSpawnPos.z}, 0);
+    MakeEnemy(scene(), *miniSpiderPrefabRight, {px - rainDistance, miniSpiderSpawnPos.y, miniSpiderSpawnPos.z}, player(), camera());
   else
-    scene().Instantiate(*miniSpiderPrefabLeft, {px + rainDistance, miniSpiderSpawnPos.y, miniSpiderSpawnPos.z}, 0);
+    MakeEnemy(scene(), *miniSpiderPrefabLeft, {px + rainDistance, miniSpiderSpawnPos.y, miniSpiderSpawnPos.z}, player(), camera());
   smallSpiders_ += 1;
 }
 

@@ -12,6 +12,7 @@
 #include "game/enemies/trap_manager.h"
 #include "game/player/player_manager.h"
 #include "game/state/progress.h"
+#include "game/ui/first_run.h"
 #include "game/ui/item_shop.h"
 #include "game/ui/menu_manager.h"
 #include "game/ui/owned_item.h"
@@ -133,6 +134,15 @@ gl::InputFrame Bot::RunScene(gl::Engine& engine, std::uint64_t step) {
   }
   if (!player) return {};
   const float w = static_cast<float>(s.input().screenWidth), h = static_cast<float>(s.input().screenHeight);
+  // 0. The first run's lesson asks for a gesture: a new player does as it says.
+  if (auto* lesson = s.FindBehaviour<FirstRun>(); lesson && step >= nextMove_) {
+    const FirstRun::Gesture asked = lesson->prompt();
+    if (asked != FirstRun::Gesture::None) {
+      nextMove_ = step + 30;
+      if (asked == FirstRun::Gesture::Dodge) return Swipe({0.5f * w, 0.7f * h});
+      return Tap({asked == FirstRun::Gesture::ShootRight ? 0.75f * w : 0.25f * w, 0.5f * h});
+    }
+  }
   // 1. A bullet about to strike: dodge it, as an attentive person mostly does,
   //    also in the moment after a tap elsewhere.
   if (gl::InputFrame f = DodgeBullets(s, *player, w, h); !f.empty()) return f;

@@ -2,7 +2,6 @@
 
 #include "game/enemies/enemy.h"
 #include "game/player/player_manager.h"
-#include "platform/camera/camera.h"
 #include "platform/contacts/trigger_shape.h"
 #include "platform/core/scene.h"
 
@@ -11,7 +10,6 @@ namespace game {
 namespace {
 constexpr double kLifetime = 1.5;         // seconds of scaled time
 constexpr float kEnemyBulletFactor = 0.5f;  // an enemy's bullet flies at half speed
-constexpr float kOffScreenSlack = 0.5f;     // an enemy this far past the left edge is out of reach
 }  // namespace
 
 void Bullet::Describe(gl::Fields<Bullet>& f) {
@@ -83,16 +81,13 @@ void Bullet::OnContactBegin(const gl::Contact& contact) {
   if (hit_ || byEnemy_ != 0) return;
   bool any = false;
   for (auto& b : other.behaviours())
-    if (dynamic_cast<Killable*>(b.get())) any = true;
+    if (auto* enemy = dynamic_cast<Killable*>(b.get())) any |= enemy->InReach();
   if (!any) return;
-  gl::Camera* cam = gl::Camera::Main(scene());
-  gl::Vec3 at = other.Position();
-  at.x += kOffScreenSlack;
-  if (cam && cam->WorldToViewport(at).x <= 0) return;
   hit_ = true;
   scene().Instantiate(*hitSound, object().Position(), 0);
   for (auto& b : other.behaviours())
     if (auto* enemy = dynamic_cast<Killable*>(b.get())) enemy->Death();
+  scene().Channel<EnemyKilled>().Raise({});
   scene().Destroy(object());
 }
 

@@ -10,16 +10,9 @@
 
 namespace game {
 
-namespace {
-constexpr float kSprintFactor = 3;         // off screen it runs at three times the player's speed
-constexpr float kDeathSlowdown = 3;        // units per second per second, past 0 too
-constexpr float kRemovalOffset = 23;       // this far past the left edge it is gone
-constexpr float kFirstStandingWait = 0.5f; // added to the shot time before the first standing attack
-constexpr double kShootEffectTime = 0.2;
-}  // namespace
 
 void DistanceEnemy::Describe(gl::Fields<DistanceEnemy>& f) {
-  f.Ref("art", &DistanceEnemy::art).Required();
+  DescribeEnemy(f);
   f.Value("screenOffset", &DistanceEnemy::screenOffset);
   f.Value("bulletPrefab", &DistanceEnemy::bulletPrefab).Required();
   f.Ref("bulletSpawnTransform", &DistanceEnemy::bulletSpawnTransform).Required();
@@ -29,82 +22,69 @@ void DistanceEnemy::Describe(gl::Fields<DistanceEnemy>& f) {
   f.Value("deathStopTime", &DistanceEnemy::deathStopTime);
   f.Value("totalDeathTime", &DistanceEnemy::totalDeathTime);
   f.Value("standingAttackTime", &DistanceEnemy::standingAttackTime);
-  f.Value("dropsPrefabs", &DistanceEnemy::dropsPrefabs);
-  f.Value("dropY", &DistanceEnemy::dropY);
-  f.Ref("deathAudio", &DistanceEnemy::deathAudio).Required();
+  f.Value("firstStandingWait", &DistanceEnemy::firstStandingWait).Required();
+  f.Value("sprintFactor", &DistanceEnemy::sprintFactor).Required();
+  f.Value("deathSlowdown", &DistanceEnemy::deathSlowdown).Required();
+  f.Value("removedPastLeftEdge", &DistanceEnemy::removedPastLeftEdge).Required();
+  f.Value("shootEffectTime", &DistanceEnemy::shootEffectTime).Required();
   f.Value("playShootSound", &DistanceEnemy::playShootSound);
   f.Ref("shootSound", &DistanceEnemy::shootSound);
   f.Value("enemyTypeID", &DistanceEnemy::enemyTypeID);
   f.Operation("Attack", &DistanceEnemy::Attack);
-  f.State("currentSpeed", &DistanceEnemy::currentSpeed_);
-  f.State("canAttack", &DistanceEnemy::canAttack_);
-  f.State("isAttacking", &DistanceEnemy::isAttacking_);
-  f.State("dead", &DistanceEnemy::dead_);
+  f.State("currentSpeed", static_cast<float DistanceEnemy::*>(&DistanceEnemy::currentSpeed_));
+  f.State("canAttack", static_cast<bool DistanceEnemy::*>(&DistanceEnemy::canAttack_));
+  f.State("isAttacking", static_cast<float DistanceEnemy::*>(&DistanceEnemy::isAttacking_));
+  f.State("dead", static_cast<bool DistanceEnemy::*>(&DistanceEnemy::dead_));
   f.State("isIdle", &DistanceEnemy::isIdle_);
 }
 
-void DistanceEnemy::OnStart() {
-  anim_ = object().Get<gl::Animator>();
-  if (anim_) anim_->SetTrigger("Run");
-  gl::Object* p = scene().FindWithTag("Player");
-  player_ = p ? p->Get<PlayerManager>() : nullptr;
-  cam_ = gl::Camera::Main(scene());
-}
-
-bool DistanceEnemy::PlayerAlive() const { return player_ && player_->health() >= 1; }
-
 void DistanceEnemy::OnFrame() {
-  if (!player_ || !cam_) return;
   const float dt = scene().FrameTime();
   // 1. Shot countdown.
   if (isAttacking_ > 0) isAttacking_ -= dt;
   // 2. Move right by its speed.
   object().Translate({currentSpeed_ * dt, 0, 0});
   // 3. The speed.
-  const float v = player_->currentSpeed();
-  if (player_->health() < 1) {
-    if (currentSpeed_ > 0 && anim_) anim_->SetTrigger("Idle");
+  const float v = player().currentSpeed();
+  if (!PlayerAlive()) {
+    if (currentSpeed_ > 0) Trigger("Idle");
     currentSpeed_ = 0;
   } else if (dead_) {
-    currentSpeed_ -= kDeathSlowdown * dt;
+    currentSpeed_ -= deathSlowdown * dt;
   } else {
-    gl::Vec3 at = object().Position();
-    at.x += screenOffset;
-    if (cam_->WorldToViewport(at).x <= 0) {
+    if (PastLeftEdge(screenOffset)) {
       // Not on screen yet: sprint.
-      if (currentSpeed_ == 0 && anim_) anim_->SetTrigger("Run");
-      currentSpeed_ = v * kSprintFactor;
+      if (currentSpeed_ == 0) Trigger("Run");
+      currentSpeed_ = v * sprintFactor;
       isIdle_ = false;
       canAttack_ = false;
-    } else if (player_->numsStopping() < 1) {
+    } else if (player().numsStopping() < 1) {
       // Beside a running player: keep pace.
-      if (currentSpeed_ == 0 && anim_) anim_->SetTrigger("Run");
+      if (currentSpeed_ == 0) Trigger("Run");
       currentSpeed_ = v;
       isIdle_ = false;
       if (!canAttack_) isAttacking_ = attackingTime / 2;
       canAttack_ = true;
     } else {
       // Beside a player who stands: stand too.
-      if (currentSpeed_ > 0 && anim_) anim_->SetTrigger("Idle");
+      if (currentSpeed_ > 0) Trigger("Idle");
       currentSpeed_ = 0;
       isIdle_ = true;
-      if (!canAttack_) isAttacking_ = attackingTime + kFirstStandingWait;
+      if (!canAttack_) isAttacking_ = attackingTime + firstStandingWait;
       canAttack_ = true;
     }
   }
   // 4. Shoot, or attack from standing (its animation fires the shot).
-  if (canAttack_ && isAttacking_ <= 0 && !dead_ && player_->health() >= 1) {
+  if (canAttack_ && isAttacking_ <= 0 && !dead_ && PlayerAlive()) {
     if (isIdle_) {
-      if (anim_) anim_->SetTrigger("Attack");
+      Trigger("Attack");
       isAttacking_ = standingAttackTime;
     } else {
       Attack();
     }
   }
   // 5. Gone once far enough past the left edge.
-  gl::Vec3 at = object().Position();
-  at.x += kRemovalOffset;
-  if (cam_->WorldToViewport(at).x <= 0) scene().Destroy(object());
+  if (PastLeftEdge(removedPastLeftEdge)) scene().Destroy(object());
 }
 
 void DistanceEnemy::Attack() {
@@ -127,7 +107,7 @@ void DistanceEnemy::Attack() {
 }
 
 gl::TimedTask DistanceEnemy::DestroyShootEffect(gl::Ref<gl::Object> effect) {
-  co_await gl::Wait(kShootEffectTime);
+  co_await gl::Wait(shootEffectTime);
   if (effect) scene().Destroy(*effect);
 }
 
@@ -137,7 +117,7 @@ void DistanceEnemy::Death() {
   // 1. Dead; its cry unless the player is dead; its fall.
   dead_ = true;
   if (PlayerAlive()) deathAudio->Play();
-  if (anim_) anim_->SetTrigger("Death");
+  Trigger("Death");
   // 2. It slides, stops, and is removed.
   StartTask(DeathCoro());
   // 3. Its loot.
@@ -151,10 +131,6 @@ gl::TimedTask DistanceEnemy::DeathCoro() {
   // 2. Removed a little later; a body stays while the player is dead.
   co_await gl::Wait(totalDeathTime);
   if (PlayerAlive()) scene().Destroy(object());
-}
-
-void DistanceEnemy::DropItem() {
-  scene().Channel<EnemyDied>().Raise({object().Position(), dropsPrefabs, dropY});
 }
 
 }  // namespace game

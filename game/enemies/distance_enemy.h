@@ -7,41 +7,22 @@
 // and waits half its shot time again before shooting.
 #pragma once
 
-#include <vector>
-
-#include "game/enemies/enemy.h"
-#include "platform/anim/animation.h"
-#include "platform/core/fields.h"
-#include "platform/core/sprite_renderer.h"
-
-namespace gl {
-class AudioSource;
-class Camera;
-}  // namespace gl
+#include "game/enemies/corridor_enemy.h"
 
 namespace game {
 
-class PlayerManager;
-
-class DistanceEnemy : public gl::Behaviour, public Killable {
+class DistanceEnemy : public CorridorEnemy {
  public:
   static void Describe(gl::Fields<DistanceEnemy>& f);
-  void OnStart() override;
   void OnFrame() override;
 
   // One shot; the frame update calls it, and so may the standing attack's animation.
   void Attack();
   void Death() override;
-  void DropItem();
 
-  float currentSpeed() const { return currentSpeed_; }
-  bool canAttack() const { return canAttack_; }
-  float isAttacking() const { return isAttacking_; }
-  bool dead() const { return dead_; }
   bool isIdle() const { return isIdle_; }
 
   // --- tuning, set by the template ---
-  gl::Ref<gl::SpriteRenderer> art;
   float screenOffset = 0;
   gl::TemplateRef bulletPrefab;
   gl::Ref<gl::Object> bulletSpawnTransform;
@@ -51,9 +32,11 @@ class DistanceEnemy : public gl::Behaviour, public Killable {
   float deathStopTime = 0.25f;
   float totalDeathTime = 0.6f;
   float standingAttackTime = 5;  // seconds between standing attacks
-  std::vector<gl::TemplateRef> dropsPrefabs;
-  float dropY = 0;
-  gl::Ref<gl::AudioSource> deathAudio;
+  float firstStandingWait = 0;    // added to the shot time before the first standing attack
+  float sprintFactor = 1;         // off screen it runs at this many times the player's speed
+  float deathSlowdown = 0;        // killed, it slows by this many units a second, every second, past 0 too
+  float removedPastLeftEdge = 0;  // this far past the left edge it is gone
+  float shootEffectTime = 0;      // seconds the muzzle effect shows
   bool playShootSound = false;
   gl::Ref<gl::AudioSource> shootSound;
   int enemyTypeID = 1;
@@ -61,15 +44,7 @@ class DistanceEnemy : public gl::Behaviour, public Killable {
  private:
   gl::TimedTask DestroyShootEffect(gl::Ref<gl::Object> effect);
   gl::TimedTask DeathCoro();
-  bool PlayerAlive() const;
 
-  gl::Ref<gl::Animator> anim_;
-  gl::Ref<PlayerManager> player_;
-  gl::Ref<gl::Camera> cam_;
-  float currentSpeed_ = 0;
-  bool canAttack_ = false;
-  float isAttacking_ = 0;
-  bool dead_ = false;
   bool isIdle_ = false;
 };
 

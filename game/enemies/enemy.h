@@ -14,11 +14,13 @@
 
 namespace game {
 
-// An enemy of the corridor: a player's bullet calls its Death().
+// An enemy of the corridor: a player's bullet calls its Death() while the
+// enemy is in reach (not yet fallen too far past the screen's left edge).
 class Killable {
  public:
   virtual ~Killable() = default;
   virtual void Death() = 0;
+  virtual bool InReach() const = 0;
 };
 
 // A boss as a bullet sees it: whether a bullet wounds it now (in position,
@@ -29,6 +31,10 @@ class BulletTarget {
   virtual bool TakesBullets() const = 0;
   virtual void RemoveHealth() = 0;
 };
+
+// Raised on the scene's channel when a player's bullet kills an enemy (a
+// small spider too, which drops nothing): the run's tally counts it.
+struct EnemyKilled {};
 
 // Raised on the scene's channel when an enemy dies: loot listens.
 struct EnemyDied {

@@ -1,24 +1,17 @@
 #include "game/enemies/enemy_spawner.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 #include "game/enemies/distance_enemy.h"
 #include "game/enemies/melee_enemy.h"
+#include "game/enemies/trap_manager.h"
 #include "game/player/player_manager.h"
 #include "game/state/progress.h"
 #include "platform/core/scene.h"
 
 namespace game {
-
-namespace {
-// The rules of a round, the same on every map.
-constexpr double kFirstLongWait = 1.5;   // seconds from a round's start to its ranged count
-constexpr double kFirstMeleeWait = 3;
-constexpr float kReleaseDistance = 15;   // enemies and traps appear this far from the player
-constexpr double kFirstTrapWait = 10;
-constexpr float kMinRoundWait = 1;       // a round's wait never starts below a second
-}  // namespace
 
 void EnemySpawner::Entry::Describe(gl::RecordFields<Entry>& f) {
   f.Value("enemy", &Entry::enemy).Required();
@@ -38,6 +31,7 @@ void EnemySpawner::Trap::Describe(gl::RecordFields<Trap>& f) {
 
 void EnemySpawner::Describe(gl::Fields<EnemySpawner>& f) {
   f.Ref("player", &EnemySpawner::player).Required();
+  f.Ref("cam", &EnemySpawner::cam).Required();
   f.Value("maps", &EnemySpawner::maps).AtLeast(1).Required().OnePerEntryOf("maps");
   f.Value("timeBtwnEnemiesLongStart", &EnemySpawner::timeBtwnEnemiesLongStart);
   f.Value("timeBtwnEnemiesMeleeStart", &EnemySpawner::timeBtwnEnemiesMeleeStart);
@@ -49,6 +43,11 @@ void EnemySpawner::Describe(gl::Fields<EnemySpawner>& f) {
   f.Value("enemiesMeleePerRoundStart", &EnemySpawner::enemiesMeleePerRoundStart);
   f.Value("traps", &EnemySpawner::traps);
   f.Value("trapTime", &EnemySpawner::trapTime);
+  f.Value("firstLongWait", &EnemySpawner::firstLongWait).Required();
+  f.Value("firstMeleeWait", &EnemySpawner::firstMeleeWait).Required();
+  f.Value("firstTrapWait", &EnemySpawner::firstTrapWait).Required();
+  f.Value("releaseDistance", &EnemySpawner::releaseDistance).Required();
+  f.Value("minRoundWait", &EnemySpawner::minRoundWait).Required();
   f.Value("SPAWN_LONG_RANGES", &EnemySpawner::SPAWN_LONG_RANGES);
   f.Value("SPAWN_MELEES", &EnemySpawner::SPAWN_MELEES);
   f.State("map", &EnemySpawner::map_);
@@ -98,8 +97,8 @@ void EnemySpawner::NewRound() {
     timeBtwnEnemiesMelee_ = timeBtwnEnemiesMeleeOld_ - timeBtwnEnemiesMeleeOld_ / r.Range(11.0f, 19.0f);
     enemiesLongPerRound_ = enemiesLongPerRoundOld_ + enemiesLongPerRoundOld_ / r.Range(2, 4);
     enemiesMeleePerRound_ = enemiesMeleePerRoundOld_ + enemiesMeleePerRoundOld_ / r.Range(2, 4);
-    timeBtwnEnemiesLong_ = std::max(timeBtwnEnemiesLong_, kMinRoundWait);
-    timeBtwnEnemiesMelee_ = std::max(timeBtwnEnemiesMelee_, kMinRoundWait);
+    timeBtwnEnemiesLong_ = std::max(timeBtwnEnemiesLong_, minRoundWait);
+    timeBtwnEnemiesMelee_ = std::max(timeBtwnEnemiesMelee_, minRoundWait);
     enemiesLongPerRound_ = std::max(enemiesLongPerRound_, enemiesLongPerRoundOld_);
     enemiesMeleePerRound_ = std::max(enemiesMeleePerRound_, enemiesMeleePerRoundOld_);
   }
@@ -116,7 +115,7 @@ void EnemySpawner::NewRound() {
 
 gl::TimedTask EnemySpawner::newRoundLongCoro() {
   // 1. A moment after the round begins; nothing for a dead player.
-  co_await gl::Wait(kFirstLongWait);
+  co_await gl::Wait(firstLongWait);
   if (player->health() < 1) co_return;
   // 2. The round's number, one release after each wait; a release missed
   //    while the player is dead is not made up.
@@ -130,7 +129,7 @@ gl::TimedTask EnemySpawner::newRoundLongCoro() {
 }
 
 gl::TimedTask EnemySpawner::newRoundMeleeCoro() {
-  co_await gl::Wait(kFirstMeleeWait);
+  co_await gl::Wait(firstMeleeWait);
   if (player->health() < 1) co_return;
   const int n = enemiesMeleePerRound_;
   for (int i = 0; i < n; ++i) {
@@ -143,9 +142,16 @@ gl::TimedTask EnemySpawner::newRoundMeleeCoro() {
 
 const EnemySpawner::MapEnemies& EnemySpawner::Current() const { return maps[static_cast<std::size_t>(map_)]; }
 
-gl::Object* EnemySpawner::Release(const Entry& e, float dx) {
+CorridorEnemy& EnemySpawner::Release(const Entry& e, float dx) {
   const float x = player->object().Position().x + dx;
-  return scene().Instantiate(*e.enemy, {x, e.y, e.z}, 0);
+  return MakeEnemy(scene(), *e.enemy, {x, e.y, e.z}, *player, *cam);
+}
+
+TrapManager& EnemySpawner::LayTrap(const gl::ObjectTemplate& trap, gl::Vec3 at, float rotation) {
+  auto* t = scene().Instantiate(trap, at, rotation)->Get<TrapManager>();
+  if (!t) throw std::logic_error("template \"" + trap.name + "\" is no trap");
+  t->Meet(*player, *cam);
+  return *t;
 }
 
 void EnemySpawner::Shrink(float& wait, float old, float minU, float maxU) {
@@ -162,8 +168,7 @@ void EnemySpawner::SpawnEnemyLong() {
   if (list.empty()) return;
   // 1. A ranged enemy always comes from behind; later ones are drawn over earlier ones.
   const Entry& e = list[static_cast<std::size_t>(scene().random().Range(0, static_cast<int>(list.size())))];
-  gl::Object* enemy = Release(e, -kReleaseDistance);
-  if (auto* d = enemy ? enemy->Get<DistanceEnemy>() : nullptr) d->art->order = longNum_;
+  Release(e, -releaseDistance).art->order = longNum_;
   // 2. The next one comes sooner.
   Shrink(timeBtwnEnemiesLong_, timeBtwnEnemiesLongOld_, minRandomnessTimeLong, maxRandomnessTimeLong);
   ++longNum_;
@@ -177,11 +182,9 @@ void EnemySpawner::SpawnEnemyMelee() {
   gl::Random& r = scene().random();
   const bool behind = r.Range(0, 2) == 1;
   const Entry& e = list[static_cast<std::size_t>(r.Range(0, static_cast<int>(list.size())))];
-  gl::Object* enemy = Release(e, behind ? -kReleaseDistance : kReleaseDistance);
-  if (auto* m = enemy ? enemy->Get<MeleeEnemy>() : nullptr) {
-    m->SetDirection(behind ? 1 : -1);
-    m->art->order = totalEnemies_;
-  }
+  CorridorEnemy& enemy = Release(e, behind ? -releaseDistance : releaseDistance);
+  if (auto* m = dynamic_cast<MeleeEnemy*>(&enemy)) m->SetDirection(behind ? 1 : -1);
+  enemy.art->order = totalEnemies_;
   // 2. The next one comes sooner.
   Shrink(timeBtwnEnemiesMelee_, timeBtwnEnemiesMeleeOld_, minRandomnessTimeMelee, maxRandomnessTimeMelee);
   ++meleeNum_;
@@ -190,7 +193,7 @@ void EnemySpawner::SpawnEnemyMelee() {
 
 gl::TimedTask EnemySpawner::spawnTrap() {
   // 1. The first trap after a while, then about every trapTime, give or take a fifth.
-  const double wait = trapsNum_ == 0 ? kFirstTrapWait : trapTime + scene().random().Range(trapTime / -5, trapTime / 5);
+  const double wait = trapsNum_ == 0 ? firstTrapWait : trapTime + scene().random().Range(trapTime / -5, trapTime / 5);
   co_await gl::Wait(wait);
   // 2. A trap ahead of the player, at its point's height and turn. Not while the
   //    player is dead: it stands still, so traps laid then would pile up on one
@@ -198,8 +201,8 @@ gl::TimedTask EnemySpawner::spawnTrap() {
   if (!traps.empty() && player->health() >= 1) {
     const Trap& t = traps[static_cast<std::size_t>(scene().random().Range(0, static_cast<int>(traps.size())))];
     gl::Vec3 at = t.point->Position();
-    at.x = player->object().Position().x + kReleaseDistance;
-    scene().Instantiate(*t.trap, at, t.point->Rotation());
+    at.x = player->object().Position().x + releaseDistance;
+    LayTrap(*t.trap, at, t.point->Rotation());
     ++trapsNum_;
   }
   // 3. The chain goes on.

@@ -10,11 +10,14 @@
 
 #include <vector>
 
+#include "platform/camera/camera.h"
 #include "platform/core/fields.h"
 
 namespace game {
 
+class CorridorEnemy;
 class PlayerManager;
+class TrapManager;
 
 class EnemySpawner : public gl::Behaviour {
  public:
@@ -47,6 +50,8 @@ class EnemySpawner : public gl::Behaviour {
   void NewRound();
   void SpawnEnemyLong();
   void SpawnEnemyMelee();
+  // A trap laid at `at`, turned by `rotation`, handed the player and the camera.
+  TrapManager& LayTrap(const gl::ObjectTemplate& trap, gl::Vec3 at, float rotation);
 
   // --- run state ---
   int map() const { return map_; }
@@ -62,6 +67,7 @@ class EnemySpawner : public gl::Behaviour {
 
   // --- tuning and wiring, set by the run scene ---
   gl::Ref<PlayerManager> player;
+  gl::Ref<gl::Camera> cam;  // handed to the enemies and traps it makes
   std::vector<MapEnemies> maps;
   float timeBtwnEnemiesLongStart = 4;
   float timeBtwnEnemiesMeleeStart = 4;
@@ -73,6 +79,13 @@ class EnemySpawner : public gl::Behaviour {
   int enemiesMeleePerRoundStart = 3;
   std::vector<Trap> traps;
   float trapTime = 10;
+  // A round's first ranged and melee releases come this long after it begins;
+  // the first trap this long after the chain starts.
+  float firstLongWait = 0;
+  float firstMeleeWait = 0;
+  float firstTrapWait = 0;
+  float releaseDistance = 0;  // enemies and traps appear this far from the player
+  float minRoundWait = 0;     // a round's wait never starts below this
   bool SPAWN_LONG_RANGES = true;
   bool SPAWN_MELEES = true;
 
@@ -81,7 +94,7 @@ class EnemySpawner : public gl::Behaviour {
   gl::TimedTask newRoundMeleeCoro();
   gl::TimedTask spawnTrap();
   const MapEnemies& Current() const;
-  gl::Object* Release(const Entry& e, float dx);
+  CorridorEnemy& Release(const Entry& e, float dx);
   // One release's shrink of a wait, floored at a fraction of the round's start.
   void Shrink(float& wait, float old, float minU, float maxU);
 

@@ -12,29 +12,28 @@
 namespace game {
 
 namespace {
-// The rules of a grab, the same for every melee enemy.
-constexpr float kAliveRemovalOffset = 40;  // a living enemy this far past the left edge is gone
-constexpr float kDeadRemovalOffset = 5;
-constexpr float kFirstStrike = 0.1f;  // seconds from the grab to the first strike
+// Where a holder is drawn: over the player it holds, and behind everything once dead.
 constexpr int kOverPlayerOrder = 51;
 constexpr int kBehindOrder = -51;
 
 // A member of the base as a member of the kind being described.
-template <class T, class M>
-M T::*As(M MeleeEnemy::*m) {
+template <class T, class M, class B>
+M T::*As(M B::*m) {
   return static_cast<M T::*>(m);
 }
 }  // namespace
 
 template <class T>
 void MeleeEnemy::DescribeCommon(gl::Fields<T>& f) {
-  f.Ref("art", As<T>(&MeleeEnemy::art)).Required();
+  DescribeEnemy(f);
   f.Value("direction", As<T>(&MeleeEnemy::direction));
   f.Value("minDistanceForAttackLeft", As<T>(&MeleeEnemy::minDistanceForAttackLeft));
   f.Value("minDistanceForAttackRight", As<T>(&MeleeEnemy::minDistanceForAttackRight));
   f.Value("speedMultiplier", As<T>(&MeleeEnemy::speedMultiplier));
   f.Value("attackingTime", As<T>(&MeleeEnemy::attackingTime));
-  f.Ref("deathAudio", As<T>(&MeleeEnemy::deathAudio)).Required();
+  f.Value("firstStrike", As<T>(&MeleeEnemy::firstStrike)).Required();
+  f.Value("removedPastLeftEdge", As<T>(&MeleeEnemy::removedPastLeftEdge)).Required();
+  f.Value("deadRemovedPastLeftEdge", As<T>(&MeleeEnemy::deadRemovedPastLeftEdge)).Required();
   f.Ref("grabAudio", As<T>(&MeleeEnemy::grabAudio)).Required();
   f.Ref("strikeAudio", As<T>(&MeleeEnemy::strikeAudio)).Required();
   f.Operation("DealDamageToPlayer", static_cast<void (T::*)()>(&MeleeEnemy::DealDamageToPlayer));
@@ -46,11 +45,7 @@ void MeleeEnemy::DescribeCommon(gl::Fields<T>& f) {
   f.State("onPlayer", As<T>(&MeleeEnemy::onPlayer_));
 }
 
-void MeleeEnemy::Describe(gl::Fields<MeleeEnemy>& f) {
-  DescribeCommon(f);
-  f.Value("dropsPrefabs", &MeleeEnemy::dropsPrefabs);
-  f.Value("dropY", &MeleeEnemy::dropY);
-}
+void MeleeEnemy::Describe(gl::Fields<MeleeEnemy>& f) { DescribeCommon(f); }
 
 void SmallSpiderMelee::Describe(gl::Fields<SmallSpiderMelee>& f) {
   DescribeCommon(f);
@@ -58,13 +53,8 @@ void SmallSpiderMelee::Describe(gl::Fields<SmallSpiderMelee>& f) {
 }
 
 void MeleeEnemy::OnStart() {
-  // 1. Its own animation, running; the player and the camera are found as
-  //    objects made at run time find them.
-  anim_ = object().Get<gl::Animator>();
-  if (anim_) anim_->SetTrigger("Run");
-  gl::Object* p = scene().FindWithTag("Player");
-  player_ = p ? p->Get<PlayerManager>() : nullptr;
-  cam_ = gl::Camera::Main(scene());
+  // 1. What its maker handed it; its own animation, running.
+  CorridorEnemy::OnStart();
   // 2. Facing its way, with the reach of its side.
   if (MirrorsByDirection()) {
     gl::Vec3 s = object().localScale();
@@ -76,7 +66,7 @@ void MeleeEnemy::OnStart() {
 float MeleeEnemy::OutOfReachSpeed() const {
   // From behind it outruns the player at m v; from ahead it closes at m v
   // while the player runs into it.
-  const float v = player_->currentSpeed();
+  const float v = player().currentSpeed();
   return v * speedMultiplier - (direction != 1 ? v : 0);
 }
 
@@ -85,64 +75,62 @@ float SmallSpiderMelee::OutOfReachSpeed() const {
 }
 
 void MeleeEnemy::OnFrame() {
-  if (!player_) return;
+  PlayerManager& p = player();
   const float dt = scene().FrameTime();
   // 1. Strike countdown.
   if (isAttacking_ > 0) isAttacking_ -= dt;
   // 2. Move along its side.
   object().Translate({currentSpeed_ * dt * static_cast<float>(direction), 0, 0});
   // 3. The speed: stop for a dead player or a dead self, else run or grab.
-  if (player_->health() < 1) {
-    if (currentSpeed_ > 0 && anim_) anim_->SetTrigger("Idle");
+  if (!PlayerAlive()) {
+    if (currentSpeed_ > 0) Trigger("Idle");
     currentSpeed_ = 0;
   } else if (dead_) {
     currentSpeed_ = 0;
   } else {
-    const float d = std::fabs(object().Position().x - player_->object().Position().x);
+    const float d = std::fabs(object().Position().x - p.object().Position().x);
     if (d > minDistanceForAttack_) {
       currentSpeed_ = OutOfReachSpeed();
       canAttack_ = false;
     } else if (!onPlayer_) {
-      player_->StopPlayer();
+      p.StopPlayer();
       grabAudio->Play();
       art->layer = "Player";
       art->order = kOverPlayerOrder;
-      if (currentSpeed_ > 0 && anim_) anim_->SetTrigger("Idle");
+      if (currentSpeed_ > 0) Trigger("Idle");
       currentSpeed_ = 0;
       onPlayer_ = true;
-      if (!canAttack_) isAttacking_ = kFirstStrike;
+      if (!canAttack_) isAttacking_ = firstStrike;
       canAttack_ = true;
     }
   }
   // 4. Strike.
-  if (canAttack_ && isAttacking_ <= 0 && !dead_ && player_->health() >= 1) Attack();
+  if (canAttack_ && isAttacking_ <= 0 && !dead_ && PlayerAlive()) Attack();
   // 5. Gone once far enough past the left edge; a dead one sooner.
-  float offset = kAliveRemovalOffset;
+  float offset = removedPastLeftEdge;
   if (dead_) {
-    offset = kDeadRemovalOffset;
-    if (anim_ && anim_->CurrentStateName() != "Death") anim_->SetTrigger("Death");
+    offset = deadRemovedPastLeftEdge;
+    if (anim_ && anim_->CurrentStateName() != "Death") Trigger("Death");
   }
-  gl::Vec3 at = object().Position();
-  at.x += offset;
-  if (cam_ && cam_->WorldToViewport(at).x <= 0) scene().Destroy(object());
+  if (PastLeftEdge(offset)) scene().Destroy(object());
 }
 
 void MeleeEnemy::Attack() {
   isAttacking_ = attackingTime;
-  if (anim_) anim_->SetTrigger("Attack");
+  Trigger("Attack");
 }
 
 void MeleeEnemy::DealDamageToPlayer() {
   // The strike's blow, called by its animation.
-  if (dead_ || !player_) return;
+  if (dead_) return;
   strikeAudio->Play();
-  player_->TakeHit({HitKind::Melee, object().name(), direction});
+  player().TakeHit({HitKind::Melee, object().name(), direction});
 }
 
 void MeleeEnemy::Release() {
   if (!onPlayer_) return;
   onPlayer_ = false;
-  if (player_) player_->ResumePlayer();
+  player().ResumePlayer();
 }
 
 void MeleeEnemy::Death() {
@@ -154,13 +142,9 @@ void MeleeEnemy::Death() {
   art->layer = "Enemy";
   art->order = kBehindOrder;
   // 3. Its cry, unless the player is dead; its fall; its loot.
-  if (player_ && player_->health() >= 1) deathAudio->Play();
-  if (anim_) anim_->SetTrigger("Death");
+  if (PlayerAlive()) deathAudio->Play();
+  Trigger("Death");
   DropItem();
-}
-
-void MeleeEnemy::DropItem() {
-  scene().Channel<EnemyDied>().Raise({object().Position(), dropsPrefabs, dropY});
 }
 
 void MeleeEnemy::OnDestroyed() {

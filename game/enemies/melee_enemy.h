@@ -10,21 +10,11 @@
 
 #include <vector>
 
-#include "game/enemies/enemy.h"
-#include "platform/anim/animation.h"
-#include "platform/core/fields.h"
-#include "platform/core/sprite_renderer.h"
-
-namespace gl {
-class AudioSource;
-class Camera;
-}  // namespace gl
+#include "game/enemies/corridor_enemy.h"
 
 namespace game {
 
-class PlayerManager;
-
-class MeleeEnemy : public gl::Behaviour, public Killable {
+class MeleeEnemy : public CorridorEnemy {
  public:
   static void Describe(gl::Fields<MeleeEnemy>& f);
   void OnStart() override;
@@ -38,22 +28,17 @@ class MeleeEnemy : public gl::Behaviour, public Killable {
   // 1 from behind (moving right), -1 from ahead.
   void SetDirection(int dir) { direction = dir; }
 
-  float currentSpeed() const { return currentSpeed_; }
-  bool canAttack() const { return canAttack_; }
-  float isAttacking() const { return isAttacking_; }
-  bool dead() const { return dead_; }
   bool onPlayer() const { return onPlayer_; }
 
   // --- tuning, set by the template ---
-  gl::Ref<gl::SpriteRenderer> art;
   int direction = 1;
   float minDistanceForAttackLeft = 1;
   float minDistanceForAttackRight = 1;
   float speedMultiplier = 1;
   float attackingTime = 2;
-  std::vector<gl::TemplateRef> dropsPrefabs;
-  float dropY = 0;
-  gl::Ref<gl::AudioSource> deathAudio;
+  float firstStrike = 0;              // seconds from the grab to the first strike
+  float removedPastLeftEdge = 0;      // a living enemy this far past the left edge is gone
+  float deadRemovedPastLeftEdge = 0;  // a dead one sooner
   gl::Ref<gl::AudioSource> grabAudio;    // it takes hold of the player
   gl::Ref<gl::AudioSource> strikeAudio;  // each blow of its strike
 
@@ -64,20 +49,11 @@ class MeleeEnemy : public gl::Behaviour, public Killable {
   // coming at a held player, and drops nothing.
   virtual bool MirrorsByDirection() const { return true; }
   virtual float OutOfReachSpeed() const;
-  virtual void DropItem();
-  PlayerManager& player() const { return *player_; }
 
  private:
   void Release();
 
-  gl::Ref<gl::Animator> anim_;
-  gl::Ref<PlayerManager> player_;
-  gl::Ref<gl::Camera> cam_;
-  float currentSpeed_ = 0;
   float minDistanceForAttack_ = 0;
-  bool canAttack_ = false;
-  float isAttacking_ = 0;
-  bool dead_ = false;
   bool onPlayer_ = false;
 };
 

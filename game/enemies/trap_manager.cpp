@@ -1,6 +1,8 @@
 #include "game/enemies/trap_manager.h"
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "game/player/player_manager.h"
 #include "platform/contacts/trigger_shape.h"
@@ -26,20 +28,23 @@ void TrapManager::Describe(gl::Fields<TrapManager>& f) {
   f.State("sprung", &TrapManager::sprung_);
 }
 
+void TrapManager::Meet(PlayerManager& player, gl::Camera& cam) {
+  player_ = &player;
+  cam_ = &cam;
+}
+
 void TrapManager::OnStart() {
-  // A trap is made at run time: it finds the player and the camera as such objects do.
+  if (!player_ || !cam_)
+    throw std::logic_error(object().name() + ": a trap made without the player and the camera (its maker hands them over)");
   anim_ = object().Get<gl::Animator>();
-  gl::Object* p = scene().FindWithTag("Player");
-  player_ = p ? p->Get<PlayerManager>() : nullptr;
-  cam_ = gl::Camera::Main(scene());
 }
 
 void TrapManager::OnFrame() {
   // 1. Well behind the left edge: gone (the rest of this frame still runs).
   gl::Vec3 at = object().Position();
-  if (cam_ && cam_->WorldToViewport({at.x + kRemovalOffset, at.y, at.z}).x <= 0) scene().Destroy(object());
+  if (cam_->WorldToViewport({at.x + kRemovalOffset, at.y, at.z}).x <= 0) scene().Destroy(object());
   // 2. A trap that opens does so once, as the player comes near (depth counts too).
-  if (!opensNear || activated_ || !player_) return;
+  if (!opensNear || activated_) return;
   const gl::Vec3 p = player_->object().Position();
   const float dx = at.x - p.x, dy = at.y - p.y, dz = at.z - p.z;
   if (std::sqrt(dx * dx + dy * dy + dz * dz) < kOpenDistance) {

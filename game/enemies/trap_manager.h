@@ -7,7 +7,9 @@
 // Easy to break: only the start of a contact is judged, and the damage rules
 // (dodge, invulnerability, first-hit protection, immunity) are the player's,
 // asked through one operation; a trap whose blow the protection took stays
-// armed, and so does one the player is immune to.
+// armed, and so does one the player is immune to. A trap is made at run time,
+// so its maker hands it the player and the camera (Meet) before its first
+// frame; one made any other way stops at its start and names itself.
 #pragma once
 
 #include <string>
@@ -24,6 +26,8 @@ class PlayerManager;
 class TrapManager : public gl::Behaviour {
  public:
   static void Describe(gl::Fields<TrapManager>& f);
+  // The spawner's hand-over, before the trap's first frame.
+  void Meet(PlayerManager& player, gl::Camera& cam);
   void OnStart() override;
   void OnFrame() override;
   void OnContactBegin(const gl::Contact& contact) override;

@@ -24,6 +24,7 @@ inline constexpr const char* kItemOwnedPrefix = "ITEM_OWNED_";
 inline constexpr const char* kSound = "SOUND";
 inline constexpr const char* kMusic = "MUSIC";
 inline constexpr const char* kShouldOpenShop = "SHOULD_OPEN_SHOP";
+inline constexpr const char* kFirstRunSeen = "FIRST_RUN_SEEN";  // 1 once the first run's lesson is done
 }  // namespace keys
 
 // Maps of a run; how many there are is the map table's (tables/maps.json).
@@ -98,6 +99,9 @@ class Progress {
   void ToggleMusic() { store_.SetInt(keys::kMusic, MusicOn() ? 1 : 0); }
   bool ShouldOpenShop() const { return Switch(keys::kShouldOpenShop) == 1; }
   void SetShouldOpenShop(bool open) { store_.SetInt(keys::kShouldOpenShop, open ? 1 : 0); }
+  // The first run's lesson: shown until all its prompts have been done once.
+  bool FirstRunSeen() const { return Switch(keys::kFirstRunSeen) == 1; }
+  void SetFirstRunSeen() { store_.SetInt(keys::kFirstRunSeen, 1); }
 
   gl::ProgressStore& store() const { return store_; }
 

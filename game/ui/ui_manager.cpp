@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/enemies/enemy.h"
+#include "game/bosses/boss_manager.h"
 #include "game/enemies/enemy_spawner.h"
 #include "game/player/player_manager.h"
 #include "game/state/progress.h"
@@ -39,6 +41,14 @@ void UIManager::Describe(gl::Fields<UIManager>& f) {
   f.Ref("winMenuAds", &UIManager::winMenuAds).Required();
   f.Ref("professorMenu", &UIManager::professorMenu).Required();
   f.Ref("witchMenu", &UIManager::witchMenu).Required();
+  f.Ref("deathTitle", &UIManager::deathTitle).Required();
+  f.Ref("deathTitleAds", &UIManager::deathTitleAds).Required();
+  f.Ref("deathBestLine", &UIManager::deathBestLine).Required();
+  f.Ref("deathBestLineAds", &UIManager::deathBestLineAds).Required();
+  f.Ref("newBestSound", &UIManager::newBestSound).Required();
+  f.Value("deathTitles", &UIManager::deathTitles).Required();
+  f.Value("newBestText", &UIManager::newBestText);
+  f.Value("newBestColor", &UIManager::newBestColor);
   f.Value("music_volume", &UIManager::music_volume);
   f.Value("boss_music_volume", &UIManager::boss_music_volume);
   f.Refs("musics", &UIManager::musics).AtLeast(1).Required();
@@ -60,11 +70,20 @@ void UIManager::Describe(gl::Fields<UIManager>& f) {
   f.State("currMusic", &UIManager::currMusic_);
   f.State("isBossMusic", &UIManager::isBossMusic_);
   f.State("runContinued", &UIManager::runContinued_);
+  f.State("bestAtStart", &UIManager::bestAtStart_);
+  f.State("newBest", &UIManager::newBest_);
+  f.State("lastBoss", &UIManager::lastBoss_);
+  f.State("kills", &UIManager::kills_);
+  f.State("shots", &UIManager::shots_);
 }
 
 void UIManager::OnCreated() {
   // The player's death brings up the death screen.
   scene().Channel<PlayerDied>().Subscribe(*this, [this](const PlayerDied&) { Death(); });
+  // A boss's blow is told by the boss's name.
+  scene().Channel<BossFightStarted>().Subscribe(*this, [this](const BossFightStarted& e) { lastBoss_ = e.boss->name(); });
+  scene().Channel<EnemyKilled>().Subscribe(*this, [this](const EnemyKilled&) { ++kills_; });
+  scene().Channel<ShotFired>().Subscribe(*this, [this](const ShotFired&) { ++shots_; });
 }
 
 void UIManager::OnStart() {
@@ -76,6 +95,9 @@ void UIManager::OnStart() {
   // 3. The boss music runs silently from the start; it is only ever faded.
   boss_music->volume = 0;
   boss_music->Play();
+  // 4. The best this run has to beat, for the death screen's line.
+  bestAtStart_ = Progress(scene().store()).BestDistance();
+  bestLineColor_ = deathBestLine->color;
 }
 
 void UIManager::OnFrame() {
@@ -108,10 +130,12 @@ void UIManager::OnFrame() {
     pauseMenu->SetActive(false);
     scene().SetTimeScale(1);
   }
-  // 6. The music fade: each volume closes the gap by the frame's share.
-  const float t = std::clamp(scene().FrameTime(), 0.0f, 1.0f);
-  Fade(*musics[static_cast<std::size_t>(currMusic_)], isBossMusic_ ? 0 : music_volume, t);
-  Fade(*boss_music, isBossMusic_ ? boss_music_volume : 0, t);
+  // 6. The music fade: each volume closes the gap by the frame's share; while
+  // paused both fall silent, by the real step since the game's clock stands.
+  const bool paused = pauseMenu->activeSelf();
+  const float t = std::clamp(paused ? scene().RealFrameTime() : scene().FrameTime(), 0.0f, 1.0f);
+  Fade(*musics[static_cast<std::size_t>(currMusic_)], isBossMusic_ || paused ? 0 : music_volume, t);
+  Fade(*boss_music, isBossMusic_ && !paused ? boss_music_volume : 0, t);
 }
 
 void UIManager::Fade(gl::AudioSource& source, float target, float t) { source.volume += (target - source.volume) * t; }
@@ -164,7 +188,10 @@ void UIManager::Resume() {
   pauseMenu->SetActive(false);
 }
 
+DeathCause UIManager::deathCause() const { return player->health() >= 1 ? DeathCause{} : deathCause_; }
+
 void UIManager::Death() {
+  deathCause_ = CauseOfDeath(*player, lastBoss_);
   deathScreenAnim->SetActive(true);
   StartTask(deathCoro());
 }
@@ -176,6 +203,17 @@ gl::TimedTask UIManager::deathCoro() {
   const std::string metres = std::to_string(currentDistance_) + " m";
   for (auto* label : {deathDistance.get(), deathDistanceAds.get()}) label->text = metres;
   for (auto* label : {deathCoins.get(), deathCoinsAds.get()}) label->text = std::to_string(coins_);
+  // 2a. The title names what ended the run.
+  const std::string title = deathTitles.Title(deathCause_);
+  for (auto* label : {deathTitle.get(), deathTitleAds.get()}) label->text = title;
+  // 2b. A new best gets its own line and sound; otherwise the line shows the best to beat.
+  newBest_ = currentDistance_ > bestAtStart_;
+  const std::string best = "BEST: " + std::to_string(Progress(scene().store()).BestDistance()) + " m";
+  for (auto* label : {deathBestLine.get(), deathBestLineAds.get()}) {
+    label->text = newBest_ ? newBestText : best;
+    label->color = newBest_ ? newBestColor : bestLineColor_;
+  }
+  if (newBest_) newBestSound->Play();
   // 3. The unlock rules, in order; the first that matches ends the screen.
   Progress progress(scene().store());
   const int character = progress.SelectedCharacter(), map = progress.Map();
@@ -228,7 +266,12 @@ void UIManager::BackToMenu() {
   scene().LoadScene(kMenuScene);
 }
 
-void UIManager::OnFocusLost() { Progress(scene().store()).SetShouldOpenShop(false); }
+void UIManager::OnFocusLost() {
+  Progress(scene().store()).SetShouldOpenShop(false);
+  // The player looked away: a live run pauses; the death screen and a pause
+  // already shown stay as they are, and coming back resumes nothing.
+  if (player->health() >= 1 && !pauseMenu->activeSelf()) Pause();
+}
 void UIManager::OnQuit() { Progress(scene().store()).SetShouldOpenShop(false); }
 
 }  // namespace game

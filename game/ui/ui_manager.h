@@ -3,6 +3,10 @@
 // pause, the death screen with the two unlock rules, continuing after an
 // advert, restarting and going back to the menu, and the music's fade.
 //
+// A run whose window loses focus (or is minimised or hidden) pauses and stays
+// paused until the player resumes it; the music falls silent meanwhile, in
+// real time, as the pause has stopped the game's clock.
+//
 // Easy to break: while the player is dead the frame update forces the time
 // scale to 1, so a pause can never outlast a death and the death screen's
 // wait always runs out.
@@ -11,6 +15,7 @@
 #include <vector>
 
 #include "game/state/maps.h"
+#include "game/ui/death_cause.h"
 #include "platform/audio/audio.h"
 #include "platform/core/fields.h"
 #include "platform/ui/ui.h"
@@ -52,8 +57,15 @@ class UIManager : public gl::Behaviour {
   bool Percent50Money() const { return HasBonus(50); }
   bool Percent25Money() const { return HasBonus(25); }
   bool runContinued() const { return runContinued_; }
+  // This run's tally: enemies killed by the player's bullets, and shots fired.
+  int kills() const { return kills_; }
+  int shots() const { return shots_; }
   bool isBossMusic() const { return isBossMusic_; }
   int currMusic() const { return currMusic_; }
+  // What ended the run ("none" while the player lives), and whether its
+  // distance beat the best the run started with.
+  DeathCause deathCause() const;
+  bool newBest() const { return newBest_; }
 
   // --- wiring and tuning, set by the run scene ---
   gl::Ref<PlayerManager> player;
@@ -72,6 +84,16 @@ class UIManager : public gl::Behaviour {
   gl::Ref<gl::Object> winMenuAds;
   gl::Ref<gl::Object> professorMenu;
   gl::Ref<gl::Object> witchMenu;
+  // The death menus' titles name the cause; a line under the distance says a
+  // new best, with its sound, or else the best to beat.
+  gl::Ref<gl::UiLabel> deathTitle;
+  gl::Ref<gl::UiLabel> deathTitleAds;
+  gl::Ref<gl::UiLabel> deathBestLine;
+  gl::Ref<gl::UiLabel> deathBestLineAds;
+  gl::Ref<gl::AudioSource> newBestSound;
+  DeathTitles deathTitles;
+  std::string newBestText = "NEW BEST!";
+  gl::Color newBestColor{255, 210, 63, 255};
   float music_volume = 0;
   float boss_music_volume = 0;
   std::vector<gl::Ref<gl::AudioSource>> musics;
@@ -94,6 +116,13 @@ class UIManager : public gl::Behaviour {
   int currMusic_ = 0;
   bool isBossMusic_ = false;
   bool runContinued_ = false;  // an advert has continued this run once already
+  int bestAtStart_ = 0;         // the stored best when the run began
+  bool newBest_ = false;        // the last death beat it
+  std::string lastBoss_;        // the boss of the latest fight
+  DeathCause deathCause_;       // as it stood when the player died
+  gl::Color bestLineColor_{};   // the best line's own colour, for a death without a new best
+  int kills_ = 0;
+  int shots_ = 0;
 };
 
 }  // namespace game

@@ -235,13 +235,13 @@ PcmSound Synthesise(const std::string& name, const Json& d, int rate) {
   return s;
 }
 
-std::map<std::string, PcmSound> SynthesiseAll(const Json& list, const std::string& file, int rate) {
+std::map<std::string, PcmSound> SynthesiseAll(const Json& list, const std::string& file, int rate, std::stop_token stop) {
   if (!list.is_object()) throw DataError(file + ": expected an object of sounds by name");
   // All of it is held at once: a list of thousands of long sounds is refused before it fills the memory.
   constexpr double kMostSeconds = 600;
   std::map<std::string, PcmSound> out;
   double seconds = 0;
-  for (auto it = list.begin(); it != list.end(); ++it) {
+  for (auto it = list.begin(); it != list.end() && !stop.stop_requested(); ++it) {
     try {
       PcmSound& made = out[it.key()] = Synthesise(it.key(), *it, rate);
       seconds += made.Seconds();
@@ -254,7 +254,7 @@ std::map<std::string, PcmSound> SynthesiseAll(const Json& list, const std::strin
   return out;
 }
 
-std::map<std::string, PcmSound> SynthesiseFile(const std::filesystem::path& file, int rate) {
+std::map<std::string, PcmSound> SynthesiseFile(const std::filesystem::path& file, int rate, std::stop_token stop) {
   const std::string shown = file.string();
   // Sizes first, with error codes: a folder, a looping link or /dev/zero is refused, never read for ever.
   std::error_code ec;
@@ -268,10 +268,10 @@ std::map<std::string, PcmSound> SynthesiseFile(const std::filesystem::path& file
   if (!in) throw DataError(shown + ": cannot read the file (missing or not readable)");
   std::ostringstream text;
   text << in.rdbuf();
-  return SynthesiseText(text.str(), shown, rate);
+  return SynthesiseText(text.str(), shown, rate, stop);
 }
 
-std::map<std::string, PcmSound> SynthesiseText(const std::string& text, const std::string& file, int rate) {
+std::map<std::string, PcmSound> SynthesiseText(const std::string& text, const std::string& file, int rate, std::stop_token stop) {
   if (text.size() > limits::kDocumentBytes)
     throw DataError(file + ": " + std::to_string(text.size()) + " bytes; a document may be at most " +
                     std::to_string(limits::kDocumentBytes) + " bytes");
@@ -281,7 +281,7 @@ std::map<std::string, PcmSound> SynthesiseText(const std::string& text, const st
   } catch (const Json::exception& e) {
     throw DataError(file + ": broken JSON: " + e.what());
   }
-  return SynthesiseAll(list, file, rate);
+  return SynthesiseAll(list, file, rate, stop);
 }
 
 }  // namespace gl

@@ -1,10 +1,12 @@
 // Our own sounds: every effect and every track is made here from a short
-// description (noise bursts, simple waves, envelopes, chords), at start.
+// description (noise bursts, simple waves, envelopes, chords), once a launch
+// (the window's on a worker, so its first frame never waits for them).
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -24,12 +26,17 @@ struct PcmSound {
 PcmSound Synthesise(const std::string& name, const Json& description, int rate = 44100);
 
 // Every sound of a sound list ({"name": description, ...}); `file` names it in errors.
-std::map<std::string, PcmSound> SynthesiseAll(const Json& list, const std::string& file, int rate = 44100);
+// A stop asked for (the window closing while a worker makes them) ends it
+// between two sounds, with those made so far.
+std::map<std::string, PcmSound> SynthesiseAll(const Json& list, const std::string& file, int rate = 44100,
+                                              std::stop_token stop = {});
 
 // Every sound of the sound list file (assets/audio/sounds.json). Only a plain
 // file of at most a document's size is read; throws DataError naming the file.
-std::map<std::string, PcmSound> SynthesiseFile(const std::filesystem::path& file, int rate = 44100);
+std::map<std::string, PcmSound> SynthesiseFile(const std::filesystem::path& file, int rate = 44100,
+                                               std::stop_token stop = {});
 // The same from the file's text, read already; `file` names it in errors.
-std::map<std::string, PcmSound> SynthesiseText(const std::string& text, const std::string& file, int rate = 44100);
+std::map<std::string, PcmSound> SynthesiseText(const std::string& text, const std::string& file, int rate = 44100,
+                                               std::stop_token stop = {});
 
 }  // namespace gl

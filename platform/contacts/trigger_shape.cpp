@@ -1,6 +1,7 @@
 #include "platform/contacts/trigger_shape.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/scene.h"
@@ -42,7 +43,7 @@ void ContactSystem::Add(TriggerShape* shape) {
   if (removed_.count(shape)) Purge();
   shape->registered_ = true;
   shape->key_ = nextKey_++;
-  sweep_.push_back({shape, &shape->object(), 0, 0, 0, 0, {}, 0, false});
+  sweep_.push_back({shape, &shape->object(), 0, 0, 0, 0, {}, 0, 0, 0, false});
 }
 
 void ContactSystem::Remove(TriggerShape* shape) {
@@ -84,6 +85,8 @@ void ContactSystem::Step() {
   for (auto& e : sweep_) {
     e.live = e.shape->IsActive();
     if (!e.live) continue;
+    e.layer = e.shape->layer.bit;
+    e.mask = e.shape->mask.bits;
     Affine m = e.object->WorldMatrix();
     Vec2 c = m.Apply(e.shape->offset);
     Vec2 s = e.object->LossyScale();
@@ -109,16 +112,27 @@ void ContactSystem::Step() {
     sweep_[j] = e;
   }
   next_.clear();
+  // Left to right, each shape meets the shapes before it whose x range reaches
+  // it, looked for only among the layers it meets: many shapes on one spot
+  // that ignore each other (a crowd of enemies) cost nothing between them.
+  for (auto& open : open_) open.clear();
   for (std::size_t i = 0; i < sweep_.size(); ++i) {
     const Entry& p = sweep_[i];
     if (!p.live) continue;
-    for (std::size_t j = i + 1; j < sweep_.size() && sweep_[j].minX <= p.maxX; ++j) {
-      const Entry& q = sweep_[j];
-      if (!q.live || q.object == p.object || !Meet(*p.shape, *q.shape) || !Overlap(p, q)) continue;
-      bool pFirst = p.object->id() < q.object->id();
-      next_.push_back(pFirst ? Pair{p.object->id(), p.shape->key_, q.object->id(), q.shape->key_, p.shape, q.shape, p.object, q.object}
-                             : Pair{q.object->id(), q.shape->key_, p.object->id(), p.shape->key_, q.shape, p.shape, q.object, p.object});
+    for (std::uint32_t bits = p.mask; bits != 0; bits &= bits - 1) {
+      auto& open = open_[static_cast<std::size_t>(std::countr_zero(bits))];
+      // Shapes whose x range ended before this one begins are done with.
+      std::erase_if(open, [&](std::uint32_t j) { return sweep_[j].maxX < p.minX; });
+      for (std::uint32_t j : open) {
+        const Entry& q = sweep_[j];
+        if (q.object == p.object || (q.mask & p.layer) == 0 || !Overlap(p, q)) continue;
+        bool pFirst = p.object->id() < q.object->id();
+        next_.push_back(pFirst ? Pair{p.object->id(), p.shape->key_, q.object->id(), q.shape->key_, p.shape, q.shape, p.object, q.object}
+                               : Pair{q.object->id(), q.shape->key_, p.object->id(), p.shape->key_, q.shape, p.shape, q.object, p.object});
+      }
     }
+    for (std::uint32_t bits = p.layer; bits != 0; bits &= bits - 1)
+      open_[static_cast<std::size_t>(std::countr_zero(bits))].push_back(static_cast<std::uint32_t>(i));
   }
   // In a side-scroller objects are made left to right, so the sweep usually
   // finds pairs already in id order: check before sorting.

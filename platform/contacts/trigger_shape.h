@@ -8,6 +8,7 @@
 // one's layer is in the other's mask, so a bullet never even tests the floor.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <unordered_set>
 #include <vector>
@@ -88,6 +89,7 @@ class ContactSystem : public ScenePass {
     float minX, maxX, minY, maxY;
     Vec2 center;
     float radius;  // > 0 for circles
+    std::uint32_t layer, mask;  // the shape's, as of this step
     bool live;
   };
   // Ordered by the objects' ids, then by the shapes' creation order.
@@ -114,6 +116,7 @@ class ContactSystem : public ScenePass {
   std::uint64_t nextKey_ = 1;
   std::unordered_set<const TriggerShape*> removed_;  // gone since the last step
   std::vector<Entry> sweep_;  // kept sorted by minX from step to step
+  std::array<std::vector<std::uint32_t>, 32> open_;  // per layer: shapes of the sweep whose x range is still open
   std::vector<Pair> current_, next_;
 };
 

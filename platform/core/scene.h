@@ -128,6 +128,8 @@ class Scene {
 
   // --- time, random, input, services ---
   float FrameTime() const { return static_cast<float>(ctx_.clock->frameTime); }
+  // The step in real seconds, whatever the time scale: what fades under a pause use.
+  float RealFrameTime() const { return static_cast<float>(ctx_.clock->step); }
   double Time() const { return time_; }
   float TimeScale() const { return ctx_.clock->timeScale; }
   void SetTimeScale(float s) { ctx_.clock->timeScale = s; }

@@ -27,7 +27,22 @@ void EventPump::Poll(int w, int h, int ww, int wh) {
     switch (e.type) {
       case SDL_QUIT: quit = true; pending.quit = true; break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pending.focusLost = true;
+        // The player looked away: another window took focus, or ours was minimised or hidden.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+            e.window.event == SDL_WINDOWEVENT_HIDDEN)
+          pending.focusLost = true;
+        // What the drawing needs to know of the window.
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_LOST: unfocused = true; break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: unfocused = false; break;
+          case SDL_WINDOWEVENT_HIDDEN: case SDL_WINDOWEVENT_MINIMIZED: hidden = true; break;
+          case SDL_WINDOWEVENT_SHOWN: case SDL_WINDOWEVENT_RESTORED: case SDL_WINDOWEVENT_MAXIMIZED:
+            hidden = false;
+            redraw = true;
+            break;
+          case SDL_WINDOWEVENT_EXPOSED: case SDL_WINDOWEVENT_SIZE_CHANGED: case SDL_WINDOWEVENT_RESIZED: redraw = true; break;
+          default: break;
+        }
         break;
       case SDL_KEYDOWN:
         if (e.key.repeat) break;

@@ -25,6 +25,12 @@ class EventPump {
 
   bool quit = false;
   bool fullscreenToggle = false;
+  // What the window's drawing needs to know: it was uncovered or resized, so
+  // what it shows must be drawn again (cleared by the drawer); it is hidden or
+  // minimised; it lost the keyboard's focus (until it has it back).
+  bool redraw = true;
+  bool hidden = false;
+  bool unfocused = false;
 
  private:
   void Touch(TouchPhase phase, Vec2 at);

@@ -51,8 +51,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path asset
 }
 
 SceneRenderer::~SceneRenderer() {
-  for (auto& [k, t] : pictures_)
-    if (t != placeholder_) SDL_DestroyTexture(t);
+  for (auto& [k, p] : pictures_) SDL_DestroyTexture(p.texture);
   for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
   for (auto& [k, f] : fonts_) TTF_CloseFont(f);
   if (placeholder_) SDL_DestroyTexture(placeholder_);
@@ -99,7 +98,10 @@ SDL_Texture* SceneRenderer::Picture(const std::string& name, int w, int h) {
   if (broken_.count(name)) return Placeholder();
   const int bw = Bucket(static_cast<float>(w)), bh = Bucket(static_cast<float>(h));
   auto key = std::make_tuple(name, bw, bh);
-  if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
+  if (auto it = pictures_.find(key); it != pictures_.end()) {
+    it->second.lastDrawn = frame_;
+    return it->second.texture;
+  }
   std::filesystem::path file = assets_ / "art" / (name + ".svg");
   std::string shown = "assets/art/" + name + ".svg";
   std::ifstream in(file, std::ios::binary);
@@ -155,13 +157,36 @@ SDL_Texture* SceneRenderer::Picture(const std::string& name, int w, int h) {
     broken_[name] = true;
     return Placeholder();
   }
+  const std::size_t bytes = static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h) * 4;
   SDL_Texture* t = MakeTexture(s);
   SDL_FreeSurface(s);
+  if (!t) return Placeholder();
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  pictures_[key] = t;
+  pictures_[key] = Kept{t, bytes, frame_};
+  pictureBytes_ += bytes;
   if (solid) opaque_.insert(t);
   ++rasterised_;
+  if (pictureBytes_ > budget_) Evict();
   return t;
+}
+
+void SceneRenderer::Evict() {
+  // 1. the pictures not drawn in this frame, least recently drawn first;
+  std::vector<decltype(pictures_)::iterator> old;
+  for (auto it = pictures_.begin(); it != pictures_.end(); ++it)
+    if (it->second.lastDrawn < frame_) old.push_back(it);
+  std::sort(old.begin(), old.end(), [](auto a, auto b) { return a->second.lastDrawn < b->second.lastDrawn; });
+  // 2. let go down to three quarters of the budget, so the next new picture
+  //    does not start another round at once.
+  const std::size_t target = budget_ / 4 * 3;
+  for (auto it : old) {
+    if (pictureBytes_ <= target) break;
+    pictureBytes_ -= it->second.bytes;
+    opaque_.erase(it->second.texture);
+    SDL_DestroyTexture(it->second.texture);
+    pictures_.erase(it);
+    ++evicted_;
+  }
 }
 
 TTF_Font* SceneRenderer::Font(bool bold, int px) {
@@ -260,6 +285,53 @@ void SceneRenderer::Draw(const Scene& scene, const Letterbox& box) {
   if (cam) DrawWorld(scene, box);
   DrawUi(scene, box);
   SDL_RenderSetClipRect(r_, nullptr);
+}
+
+namespace {
+// Words folded one by one into a digest (FNV-1a over 64-bit words).
+struct Digest {
+  std::uint64_t h = 14695981039346656037ull;
+  void Add(std::uint64_t v) { h = (h ^ v) * 1099511628211ull; }
+  void Add(float v) { Add(static_cast<std::uint64_t>(std::llround(static_cast<double>(v) * 4))); }
+  void Add(Color c) { Add(static_cast<std::uint64_t>(Pack(c))); }
+  void Add(bool v) { Add(static_cast<std::uint64_t>(v ? 1 : 2)); }
+  void Add(const std::string& v) { Add(static_cast<std::uint64_t>(std::hash<std::string>{}(v))); }
+};
+}  // namespace
+
+std::uint64_t SceneRenderer::Look(const Scene& scene, const Letterbox& box) {
+  Digest d;
+  d.Add(box.ox), d.Add(box.oy), d.Add(box.scale);
+  Camera* cam = Camera::Main(scene);
+  d.Add(cam != nullptr);
+  if (cam) {
+    d.Add(cam->background);
+    const float ppu = box.gameH * box.scale / (2 * cam->orthographicSize);
+    const Vec3 c = cam->object().Position();
+    const float left = c.x - cam->HalfWidth(), top = c.y + cam->HalfHeight();
+    for (SpriteRenderer* s : scene.FindBehaviours<SpriteRenderer>()) {
+      if (s->picture.empty()) continue;
+      Object& o = s->object();
+      const Vec3 p = o.Position();
+      const Vec2 scale = o.LossyScale();
+      d.Add(s->picture.name), d.Add(s->layer), d.Add(static_cast<std::uint64_t>(s->order)), d.Add(s->tint);
+      d.Add((p.x - left) * ppu), d.Add((top - p.y) * ppu);
+      d.Add(s->size.x * scale.x * ppu), d.Add(s->size.y * scale.y * ppu);
+      d.Add(s->flipX), d.Add(o.Rotation());
+    }
+  }
+  for (Object* o : UiDrawOrder(scene)) {
+    const ScreenRect g = o->Get<UiRect>()->Rect();
+    d.Add(g.x), d.Add(g.y), d.Add(g.w), d.Add(g.h);
+    if (auto* button = o->Get<UiButton>()) d.Add(button->pressed()), d.Add(button->interactable);
+    if (auto* img = o->Get<UiImage>(); img && img->enabled)
+      d.Add(img->picture.name), d.Add(img->tint), d.Add(img->rounded);
+    if (auto* slider = o->Get<UiSlider>(); slider && slider->enabled)
+      d.Add(slider->back), d.Add(slider->fill), d.Add(slider->value * 1000), d.Add(slider->maxValue * 1000);
+    if (auto* label = o->Get<UiLabel>(); label && label->enabled)
+      d.Add(label->text), d.Add(static_cast<std::uint64_t>(label->fontSize)), d.Add(label->color), d.Add(label->bold), d.Add(label->align);
+  }
+  return d.h;
 }
 
 void SceneRenderer::DrawWorld(const Scene& scene, const Letterbox& box) {

@@ -1,7 +1,11 @@
 // Draws a scene: world sprites by sorting layer and order through the main
 // camera, then the interface in screen space. Pictures are our SVGs,
-// rasterised once per size they are shown at; text textures are kept per
-// string and size, so a label that does not change costs no rendering.
+// rasterised once per size they are shown at and kept under a byte budget,
+// the least recently drawn let go first; text textures are kept per string
+// and size, so a label that does not change costs no rendering.
+//
+// Easy to break: a picture drawn in this frame is never let go while the
+// frame still holds it, or a budget smaller than one frame would thrash.
 #pragma once
 
 #include <filesystem>
@@ -42,6 +46,10 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   void Draw(const Scene& scene, const Letterbox& box);
+  // A digest of everything Draw would put on the screen, to a quarter of a
+  // pixel: equal digests draw the same picture, so the window need not draw
+  // again. Every field that Draw reads goes in here too.
+  static std::uint64_t Look(const Scene& scene, const Letterbox& box);
   // A message over the game, on a panel near the foot of the screen: a part of
   // the game that could not be opened, said where the player looks.
   void DrawNotice(const std::string& message, const Letterbox& box);
@@ -50,6 +58,15 @@ class SceneRenderer {
   // placeholder when the file is missing or broken.
   SDL_Texture* Picture(const std::string& name, int w, int h);
   int rasterised() const { return rasterised_; }
+  // The pictures kept: their pixels' bytes, and how many were let go to stay
+  // under the budget (the least recently drawn first).
+  std::size_t pictureBytes() const { return pictureBytes_; }
+  std::size_t picturesKept() const { return pictures_.size(); }
+  int evicted() const { return evicted_; }
+  // At most this many bytes of pictures are kept (a frame's own pictures are
+  // never let go, so one frame that needs more may go over until the next).
+  void SetPictureBudget(std::size_t bytes) { budget_ = bytes; }
+  static constexpr std::size_t kPictureBudget = 48u << 20;
   int textsRendered() const { return textsRendered_; }
   const std::vector<std::string>& problems() const { return problems_; }
 
@@ -80,7 +97,16 @@ class SceneRenderer {
   SDL_Renderer* r_;
   std::filesystem::path assets_;
   std::function<void(const std::string&)> report_;
-  std::map<std::tuple<std::string, int, int>, SDL_Texture*> pictures_;
+  struct Kept {
+    SDL_Texture* texture;
+    std::size_t bytes;
+    std::uint64_t lastDrawn;  // the frame that last drew it
+  };
+  void Evict();
+  std::map<std::tuple<std::string, int, int>, Kept> pictures_;
+  std::size_t pictureBytes_ = 0;
+  std::size_t budget_ = kPictureBudget;
+  int evicted_ = 0;
   std::set<SDL_Texture*> opaque_;  // pictures with no transparent pixel
   std::map<std::string, bool> broken_;
   std::map<std::pair<bool, int>, TTF_Font*> fonts_;

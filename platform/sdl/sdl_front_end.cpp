@@ -145,10 +145,33 @@ struct DesktopSession::State {
     if (steps == kMaxStepsPerFrame) owed = 0;  // let a stall go
   }
 
+  // Whether this frame must be drawn: the window asked for it, or what it
+  // would show differs from what it shows. A hidden window draws nothing; an
+  // unfocused one draws only what the window itself asks for.
+  bool NeedsDrawing(bool force) {
+    if (force) return true;
+    if (pump.hidden) return false;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(window.renderer, &w, &h);
+    const Letterbox box = Letterbox::Fit(w, h, kGameW, kGameH);
+    std::uint64_t look = SceneRenderer::Look(engine->scene(), box) ^ std::hash<std::string>{}(engine->loadProblem());
+    // An advert's card counts down: it is drawn every frame it is up.
+    const bool card = engine->services().ads->card() != nullptr;
+    const bool changed = card || look != shownLook || !shown;
+    if (pump.redraw || (changed && !pump.unfocused)) {
+      pump.redraw = false;
+      shownLook = look;
+      shown = true;
+      return true;
+    }
+    return false;
+  }
+
   void DrawFrame() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(window.renderer, &w, &h);
     const Letterbox box = Letterbox::Fit(w, h, kGameW, kGameH);
+    ++drawn;
     draw->Draw(engine->scene(), box);
     draw->DrawNotice(engine->loadProblem(), box);
     // A shown advert's card lies over the game until it ends.
@@ -174,6 +197,9 @@ struct DesktopSession::State {
   ClockT::time_point started, last, next;
   double owed = 0;
   std::uint64_t step = 0;
+  std::uint64_t shownLook = 0;  // the digest of what the window shows
+  bool shown = false;
+  std::uint64_t drawn = 0;
   bool over = false;
   int exitCode = 0;
 };
@@ -182,6 +208,8 @@ DesktopSession::DesktopSession(std::unique_ptr<State> state) : state_(std::move(
 DesktopSession::~DesktopSession() = default;
 
 Engine& DesktopSession::engine() { return *state_->engine; }
+std::uint64_t DesktopSession::framesDrawn() const { return state_->drawn; }
+std::uint64_t DesktopSession::steps() const { return state_->step; }
 
 std::unique_ptr<DesktopSession> DesktopSession::Begin(const TypeRegistry& registry, Services services,
                                                       const EngineOptions& options, const DesktopOptions& desktop,
@@ -230,16 +258,21 @@ bool DesktopSession::Frame() {
   if (s.pump.quit) return finish(0);
   const bool timeUp =
       s.desktop.maxSeconds > 0 && std::chrono::duration<double>(now - s.started).count() >= s.desktop.maxSeconds;
-  s.DrawFrame();
-  if (timeUp && !s.desktop.screenshot.empty()) {
-    std::string error;
-    if (!s.SaveWindow(&error)) {
-      std::cerr << "gravelock: " << error << "\n";
-      return finish(1);
+  const bool picture = timeUp && !s.desktop.screenshot.empty();
+  // 1. draw and present only what changed: an idle menu rests between its changes;
+  if (s.NeedsDrawing(picture)) {
+    s.DrawFrame();
+    if (picture) {
+      std::string error;
+      if (!s.SaveWindow(&error)) {
+        std::cerr << "gravelock: " << error << "\n";
+        return finish(1);
+      }
     }
+    SDL_RenderPresent(s.window.renderer);
   }
-  SDL_RenderPresent(s.window.renderer);
   if (timeUp) return finish(0);
+  // 2. either way the next frame waits for the display's period.
   s.next = s.pacer->NextFrame(State::ClockT::now());
   return true;
 }

@@ -3,7 +3,9 @@
 //
 // Easy to break: the steps follow real time, the drawing follows the display;
 // a frame that presents without waiting for the display sleeps out its period
-// (frame_pacer.h) rather than spinning.
+// (frame_pacer.h) rather than spinning. A frame whose picture would be the one
+// shown already is not drawn at all (SceneRenderer::Look), so an idle window
+// rests; the window's own requests (uncovered, resized) are always drawn.
 #pragma once
 
 #include <chrono>
@@ -52,6 +54,10 @@ class DesktopSession {
   static int End(std::unique_ptr<DesktopSession> session);
 
   Engine& engine();
+  // Frames drawn and presented so far, and steps taken: a window at rest
+  // steps on but draws only when what it shows changes.
+  std::uint64_t framesDrawn() const;
+  std::uint64_t steps() const;
 
  private:
   struct State;

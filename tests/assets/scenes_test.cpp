@@ -7,6 +7,7 @@ namespace {
 
 TEST(Scenes, TheRunSceneLoadsAndThePlayerRunsTenSeconds) {
   testing_support::TestEngine t(3, &testing_support::GameRegistry(), game::BuildScenes());
+  game::Progress(t.store).SetFirstRunSeen();  // the lesson would hold the world still
   ASSERT_EQ(t.engine.LoadScene(1), "");
   t.Steps(600);
   gl::Object* p = t.scene().FindWithTag("Player");

@@ -314,13 +314,13 @@ TEST(Screens, EachMapWithItsEnemiesAndATrapOnScreen) {
     const auto& melee = spawner.maps[map].melee[0];
     const auto& ranged = spawner.maps[map].ranged[0];
     auto spawn = [&](const game::EnemySpawner::Entry& e, float dx) {
-      return g.s().Instantiate(*e.enemy, {px() + dx, e.y, 0}, 0);
+      return &g.Make(*e.enemy, {px() + dx, e.y, 0});
     };
     spawn(melee, 9)->Get<game::MeleeEnemy>()->SetDirection(-1);
     spawn(melee, -3)->Get<game::MeleeEnemy>()->SetDirection(1);
     spawn(ranged, -2);
     const auto& trap = spawner.traps[map];
-    gl::Ref<gl::Object> laid = g.s().Instantiate(*trap.trap, {px() + 6, trap.point->Position().y, 0}, 0);
+    gl::Ref<gl::Object> laid = &g.Make(*trap.trap, {px() + 6, trap.point->Position().y, 0});
     g.Steps(20);
     {
       Screen shot(g, std::string(maps[map]) + "_enemies");
@@ -402,10 +402,10 @@ TEST(Screens, AKillItsDropsBulletsBothWaysAndTheCoinCounter) {
   auto px = [&] { return g.player().object().Position().x; };
   auto& spawner = *g.find("EnemySpawner").Get<game::EnemySpawner>();
   const auto& melee = spawner.maps[0].melee[0];
-  gl::Object* ahead = g.s().Instantiate(*melee.enemy, {px() + 9, melee.y, 0}, 0);
+  gl::Object* ahead = &g.Make(*melee.enemy, {px() + 9, melee.y, 0});
   ahead->Get<game::MeleeEnemy>()->SetDirection(-1);
   const auto& ranged = spawner.maps[0].ranged[0];
-  g.s().Instantiate(*ranged.enemy, {px() - 2.5f, ranged.y, 0}, 0);
+  g.Make(*ranged.enemy, {px() - 2.5f, ranged.y, 0});
   g.Steps(5);
   for (gl::Vec2 tap : {gl::Vec2{1080, 300}, gl::Vec2{200, 300}}) {  // a shot each way
     gl::InputFrame down, up;
@@ -605,6 +605,25 @@ TEST(EventPump, TheMouseIsOneFingerInGamePixelsThroughTheLetterbox) {
   SDL_PushEvent(&e);
   pump.Poll(1280, 720, 1280, 720);
   EXPECT_TRUE(pump.Take().touches.empty());
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+TEST(EventPump, LookingAwayIsAFocusLossAndComingBackIsNothing) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
+  const struct {
+    Uint8 event;
+    bool lost;
+  } cases[] = {{SDL_WINDOWEVENT_FOCUS_LOST, true},   {SDL_WINDOWEVENT_MINIMIZED, true}, {SDL_WINDOWEVENT_HIDDEN, true},
+               {SDL_WINDOWEVENT_FOCUS_GAINED, false}, {SDL_WINDOWEVENT_RESTORED, false}, {SDL_WINDOWEVENT_SHOWN, false}};
+  for (auto c : cases) {
+    gl::EventPump pump;
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = c.event;
+    SDL_PushEvent(&e);
+    pump.Poll(1280, 720, 1280, 720);
+    EXPECT_EQ(pump.Take().focusLost, c.lost) << "window event " << int(c.event);
+  }
   SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 

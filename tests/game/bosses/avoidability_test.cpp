@@ -61,7 +61,7 @@ struct Duel : GameFixture {
     }
     player().GrantInvulnerability(0);
   }
-  gl::Object* Make(const std::string& name, gl::Vec3 at) { return s().Instantiate(*s().assets()->Template(name), at, 0); }
+  gl::Object* Make(const std::string& name, gl::Vec3 at) { return &GameFixture::Make(name, at); }
   // Whether any part of an object's contact shape is on screen.
   bool OnScreen(const gl::Object& o) {
     const auto* cam = gl::Camera::Main(s());

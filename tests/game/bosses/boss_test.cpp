@@ -47,7 +47,7 @@ struct BossRun : GameFixture {
   }
   gl::Object* Make(const std::string& name, gl::Vec3 at) {
     auto t = s().assets()->Template("bosses/" + name);
-    return s().Instantiate(*t, at, 0);
+    return &GameFixture::Make(*t, at);
   }
 };
 

@@ -10,8 +10,10 @@
 
 namespace {
 
+// A save past its first run's lesson, unless `lesson`.
 struct BotRun {
-  explicit BotRun(std::uint64_t seed, std::uint64_t steps) : g(seed), bot(seed) {
+  explicit BotRun(std::uint64_t seed, std::uint64_t steps, bool lesson = false) : g(seed), bot(seed) {
+    if (!lesson) g.progress().SetFirstRunSeen();
     gl::HeadlessOptions o;
     o.steps = steps;
     gl::HeadlessRunner runner(g.t.engine, o);
@@ -34,6 +36,14 @@ TEST(Bot, StartsARunFromTheMenuAndTheSameSeedPlaysTheSameGame) {
   EXPECT_EQ(a.summary, b.summary);
   EXPECT_EQ(a.result.hash, b.result.hash);
   EXPECT_NE(a.result.hash, c.result.hash);
+}
+
+// A new save's first run stops for each of the three prompts; the bot does
+// what each asks, as a new player does, and the save remembers the lesson.
+TEST(Bot, ANewSaveIsTaughtTheThreeGesturesOnceAndThenRuns) {
+  BotRun a(5, 60 * 60, /*lesson=*/true);
+  EXPECT_TRUE(a.g.progress().FirstRunSeen()) << a.summary;
+  EXPECT_GT(a.g.progress().BestDistance(), 50) << a.summary;
 }
 
 TEST(Bot, CountsADeathAndPlaysOnThroughTheDeathMenu) {
@@ -63,6 +73,7 @@ namespace {
 TEST(Bot, TwoMinutesOfPlayLeaveTheSceneNoBiggerThanItsFirstMinute) {
   for (std::uint64_t seed : {1, 2, 3}) {
     testing_support::GameFixture g(seed);
+    g.progress().SetFirstRunSeen();  // the lesson's pauses would make a quiet first minute
     game::Bot bot(seed);
     ASSERT_EQ(g.t.engine.LoadScene(0), "");
     std::uint64_t step = 0;

@@ -23,11 +23,9 @@ struct Fight : GameFixture {
     StartRun(map, character);
     spawner().object().SetActive(false);
   }
-  game::EnemySpawner& spawner() { return *s().FindByName("EnemySpawner")->Get<game::EnemySpawner>(); }
   float px() { return player().object().Position().x; }
   gl::Object& Place(const std::string& tmpl, float dx, float y = -2) {
-    gl::Object* o = s().Instantiate(*t.engine.assets().Template(tmpl), {px() + dx, y, 0}, 0);
-    return *o;
+    return Make(tmpl, {px() + dx, y, 0});
   }
   game::MeleeEnemy& Melee(float dx, int dir) {
     auto* m = Place("enemies/melee_mansion", dx).Get<game::MeleeEnemy>();

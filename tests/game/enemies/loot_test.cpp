@@ -124,7 +124,7 @@ TEST(Loot, AKilledEnemyDropsAtItsXPlusHalfAtDropYWithThePickSound) {
   int drops = 0, none = 0;
   for (int i = 0; i < 40 && drops < 5; ++i) {
     const gl::Vec3 p = g.player().object().Position();
-    gl::Object* e = g.s().Instantiate(*g.t.engine.assets().Template("enemies/melee_mansion"), {p.x + 4, -1.95f, 0}, 0);
+    gl::Object* e = &g.Make("enemies/melee_mansion", {p.x + 4, -1.95f, 0});
     g.Steps(1);
     auto* m = e->Get<game::MeleeEnemy>();
     const gl::Vec3 at = e->Position();

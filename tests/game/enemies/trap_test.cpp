@@ -26,7 +26,7 @@ struct Traps : GameFixture {
     const float y = find("EnemySpawner/TrapPoints/" + std::string(1, static_cast<char>(std::toupper(kind[0]))) + kind.substr(1))
                         .Position()
                         .y;
-    return *s().Instantiate(*t.engine.assets().Template("traps/" + kind), {px() + dx, y, 0}, 0)->Get<game::TrapManager>();
+    return *Make("traps/" + kind, {px() + dx, y, 0}).Get<game::TrapManager>();
   }
   // The player runs over a trap laid a little ahead and on past it. The waits are
   // short enough that a trap passed is not yet removed behind the screen's edge.

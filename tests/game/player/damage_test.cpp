@@ -58,7 +58,7 @@ struct Hazards : GameFixture {
     return {p.x + dx, p.y + dy, 0};
   }
   gl::Object& Place(const std::string& tmpl, gl::Vec3 where) {
-    return *s().Instantiate(*t.engine.assets().Template(tmpl), where, 0);
+    return Make(tmpl, where);
   }
   // To 250 m, and on until the fight's boss is in position.
   game::BossFrame& BossInPosition() {

@@ -7,6 +7,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "game/enemies/corridor_enemy.h"
+#include "game/enemies/enemy_spawner.h"
+#include "game/enemies/trap_manager.h"
 #include "game/player/player_manager.h"
 #include "game/registry.h"
 #include "game/state/progress.h"
@@ -32,7 +35,13 @@ struct GameFixture {
   }
 
   // A run on a chosen map and character, after its first step (the set-up).
+  // The save has had its first run's lesson: runs here play as every later run
+  // does. StartFirstRun keeps the lesson.
   void StartRun(int map = game::kMansion, int character = game::kDetective) {
+    game::Progress(t.store).SetFirstRunSeen();
+    StartFirstRun(map, character);
+  }
+  void StartFirstRun(int map = game::kMansion, int character = game::kDetective) {
     game::Progress progress(t.store);
     progress.SetMap(map);
     progress.Unlock(character);
@@ -62,7 +71,19 @@ struct GameFixture {
     t.engine.Step(f);
   }
 
+  // A template made at `at` as the game makes it: an enemy or a trap is
+  // handed the player and the camera, as the spawner hands them.
+  gl::Object& Make(const gl::ObjectTemplate& tmpl, gl::Vec3 at) {
+    gl::Object& made = *s().Instantiate(tmpl, at, 0);
+    gl::Camera& cam = *spawner().cam;
+    if (auto* enemy = made.Get<game::CorridorEnemy>()) enemy->Meet(player(), cam);
+    if (auto* trap = made.Get<game::TrapManager>()) trap->Meet(player(), cam);
+    return made;
+  }
+  gl::Object& Make(const std::string& tmpl, gl::Vec3 at) { return Make(*t.engine.assets().Template(tmpl), at); }
+
   gl::Scene& s() { return t.scene(); }
+  game::EnemySpawner& spawner() { return *find("EnemySpawner").Get<game::EnemySpawner>(); }
   game::Progress progress() { return game::Progress(t.store); }
   game::PlayerManager& player() { return *s().FindWithTag("Player")->Get<game::PlayerManager>(); }
   game::BigMonsterManager& monster() { return *s().FindWithTag("BigMonster")->Get<game::BigMonsterManager>(); }

@@ -1,0 +1,86 @@
+// The busiest real step, and how the step grows with real content. A boss fight
+// with its spawner left on and a full round of enemies, traps, loot and bullets
+// about the player, each step timed on its own (p99). Then the same round
+// stacked 1 to 16 times on one spot: the step must grow with the objects, no
+// faster, so the figure is the time per object at each stack. Top-ups, heals
+// and restarts are not timed.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "crowd.h"
+#include "game/bosses/boss_manager.h"
+#include "game/state/progress.h"
+
+namespace {
+
+using testing_support::GameFixture;
+using bench_support::Crowd;
+
+// A run on the mansion with its boss on and a round about the player: the
+// spawner, the big monster and every pass go on as in play.
+std::unique_ptr<GameFixture> BossRound(int stacks) {
+  auto g = std::make_unique<GameFixture>(7);
+  g->StartRun(game::kMansion);
+  g->player().GrantInvulnerability(1000);
+  g->find("BossManager").Get<game::BossManager>()->StartBoss();
+  g->Seconds(4);  // the boss comes on
+  for (int k = 0; k < stacks; ++k) Crowd(*g, game::kMansion);
+  return g;
+}
+
+struct Timed {
+  std::vector<double> us;
+  std::size_t objects = 0;
+};
+
+Timed Steps(benchmark::State& state, int stacks) {
+  Timed t;
+  auto g = BossRound(stacks);
+  int sinceTopUp = 60;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (g->player().health() < 1 || !g->find("BossManager").Get<game::BossManager>()->FightUnderway()) {
+      g = BossRound(stacks);
+      sinceTopUp = 60;
+    }
+    if (g->player().health() < g->player().startingHealth()) g->player().Heal();
+    // Every second: the corridor filled again, as many times as asked.
+    if (sinceTopUp-- <= 0) {
+      g->player().GrantInvulnerability(1000);
+      for (int k = 0; k < stacks; ++k) Crowd(*g, game::kMansion);
+      sinceTopUp = 60;
+    }
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    g->t.engine.Step();
+    t.us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    t.objects = std::max(t.objects, g->s().ObjectCount());
+  }
+  std::sort(t.us.begin(), t.us.end());
+  return t;
+}
+
+void BusiestRealStep(benchmark::State& state) {
+  Timed t = Steps(state, 1);
+  state.counters["p50_us"] = t.us[t.us.size() / 2];
+  state.counters["p99_us"] = t.us[t.us.size() * 99 / 100];
+  state.counters["max_objects"] = static_cast<double>(t.objects);
+}
+BENCHMARK(BusiestRealStep)->Iterations(6000)->Unit(benchmark::kMicrosecond);
+
+void StackedStep(benchmark::State& state) {
+  Timed t = Steps(state, static_cast<int>(state.range(0)));
+  const double n = static_cast<double>(std::max<std::size_t>(t.objects, 1));
+  state.counters["p50_us"] = t.us[t.us.size() / 2];
+  state.counters["p99_us"] = t.us[t.us.size() * 99 / 100];
+  state.counters["max_objects"] = n;
+  state.counters["p50_ns_per_object"] = t.us[t.us.size() / 2] * 1000 / n;
+  state.counters["p99_ns_per_object"] = t.us[t.us.size() * 99 / 100] * 1000 / n;
+}
+BENCHMARK(StackedStep)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Iterations(1500)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
