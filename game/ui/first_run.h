@@ -4,9 +4,11 @@
 // then the run goes on as every run does. Once all three are done the save
 // remembers it, so later runs show nothing (a reset save shows it again).
 //
-// Easy to break: while a prompt waits the game's clock stands, so nothing here
-// may wait on scaled time then; the gesture itself lets the world go on, in the
-// same step, so the shot or dodge it started plays out at once. A save that has
+// Easy to break: while a prompt waits the game's clock all but stands (not
+// quite: a stopped clock is a paused run, which takes no shots, so the tap the
+// prompt asks for would fire nothing), so nothing here may wait on scaled time
+// then; the gesture itself lets the world go on, in the same step, so the shot
+// or dodge it started plays out at once. A save that has
 // seen the lesson must run exactly as before: nothing here draws a random
 // number or touches the run.
 #pragma once
@@ -41,7 +43,7 @@ class FirstRun : public gl::Behaviour {
   std::vector<gl::Ref<gl::Object>> prompts;
   float firstDelay = 1;     // seconds of running before the first prompt
   float betweenDelay = 1.5f;  // seconds of running between prompts
-  float holdTimeScale = 0;  // the world's pace while a prompt waits
+  float holdTimeScale = 0.001f;  // the world's pace while a prompt waits: above 0, or no shot fires
 
  private:
   void Done(Gesture g);
