@@ -6,10 +6,13 @@
 #include <filesystem>
 
 #include "platform/anim/animation.h"
+#include "support/documents.h"
 #include "support/test_engine.h"
 
 namespace {
 
+using testing_support::OneBehaviour;
+using testing_support::Shown;
 using testing_support::TestEngine;
 
 // What the animation events call.
@@ -30,25 +33,8 @@ const gl::TypeRegistry& Registry() {
   return r;
 }
 
-// A file of the asset folder as messages show it.
-std::string Shown(const std::string& rel) { return (std::filesystem::path(GRAVELOCK_ASSETS) / rel).string(); }
-
-// One object with one behaviour: `fields` are the behaviour's keys after its type.
-std::string OneBehaviour(const std::string& type, const std::string& fields) {
-  return R"({"objects": [{"name": "P", "behaviours": [{"type": ")" + type + "\", " + fields + "}]}]}";
-}
-
-struct AnimationTest : ::testing::Test {
-  TestEngine t{7, &Registry()};
-  std::string Load(const std::string& doc) {
-    t.engine.assets().AddDocument("scenes/a.json", doc);
-    return t.engine.LoadScene(0);
-  }
-  // An animation document under a name, used by an Animator of a one-object scene.
-  std::string LoadAnimation(const std::string& animation) {
-    t.engine.assets().AddDocument("animations/probe.json", animation);
-    return Load(OneBehaviour("Animator", R"("controller": "probe")"));
-  }
+struct AnimationTest : testing_support::DocumentTest {
+  AnimationTest() : DocumentTest(Registry()) {}
 };
 
 TEST_F(AnimationTest, AnimationEventsCallANamedOperationAtTheRightStep) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/anim/animation.h"
+#include "support/documents.h"
 #include "support/test_engine.h"
 
 namespace {
@@ -38,8 +39,7 @@ const gl::TypeRegistry& Registry() {
   return r;
 }
 
-// A file of the asset folder as messages show it: the folder as the engine was given it.
-std::string Shown(const std::string& rel) { return (std::filesystem::path(GRAVELOCK_ASSETS) / rel).string(); }
+using testing_support::Shown;
 
 struct LoaderTest : ::testing::Test {
   TestEngine t{7, &Registry()};

@@ -5,14 +5,14 @@
 
 #include <filesystem>
 
+#include "support/documents.h"
 #include "support/test_engine.h"
 
 namespace {
 
 using testing_support::TestEngine;
 
-// A file of the asset folder as messages show it.
-std::string Shown(const std::string& rel) { return (std::filesystem::path(GRAVELOCK_ASSETS) / rel).string(); }
+using testing_support::Shown;
 
 TEST(Engine, ASceneLoadAtTheEndOfTheStepDiscardsEveryObject) {
   TestEngine t;
