@@ -17,6 +17,7 @@
 #include "game/ui/menu_manager.h"
 #include "game/ui/owned_item.h"
 #include "platform/camera/camera.h"
+#include "platform/contacts/trigger_shape.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"
 
@@ -38,6 +39,17 @@ const OwnedItem* SlotEntry(const MenuManager& menu, int slot) {
   for (gl::Object* c : menu.ownedItemsTransforms[static_cast<std::size_t>(slot)]->children())
     if (auto* e = c->Get<OwnedItem>(); e && !c->destroyPending()) return e;
   return nullptr;
+}
+// Where a person sees a thing: the middle of its body (its hit area), which
+// may stand off the object's own centre, as the Hunter's picture does.
+gl::Vec3 SeenAt(const gl::Object& o) {
+  gl::Vec3 at = o.Position();
+  if (const auto* shape = o.Get<gl::TriggerShape>()) {
+    const gl::Vec2 c = o.WorldMatrix().Apply(shape->offset);
+    at.x = c.x;
+    at.y = c.y;
+  }
+  return at;
 }
 // Whether the bank holds the price of an item the player does not own yet,
 // with a free storage slot to put it in.
@@ -258,12 +270,13 @@ gl::InputFrame Bot::ShootEnemies(gl::Scene& s, const PlayerManager& player, floa
   float nearest = 1e9f;
   int side = 0;
   auto consider = [&](const gl::Object& o) {
-    const float vx = cam->WorldToViewport(o.Position()).x;
+    const gl::Vec3 at = SeenAt(o);
+    const float vx = cam->WorldToViewport(at).x;
     if (vx < 0.01f || vx > 0.97f) return;
-    const float d = std::fabs(o.Position().x - px);
+    const float d = std::fabs(at.x - px);
     if (d < nearest) {
       nearest = d;
-      side = o.Position().x < px ? -1 : 1;
+      side = at.x < px ? -1 : 1;
     }
   };
   for (auto* m : s.FindBehaviours<MeleeEnemy>())
@@ -273,7 +286,7 @@ gl::InputFrame Bot::ShootEnemies(gl::Scene& s, const PlayerManager& player, floa
   // The boss, whenever a bullet would wound it and it is in view (not hanging
   // above it); webbed, the player shoots it standing.
   for (auto* boss : s.FindBehaviours<BossFrame>())
-    if (const float vy = cam->WorldToViewport(boss->object().Position()).y; boss->TakesBullets() && vy > 0 && vy < 1)
+    if (const float vy = cam->WorldToViewport(SeenAt(boss->object())).y; boss->TakesBullets() && vy > 0 && vy < 1)
       consider(boss->object());
   if (side == 0) return {};
   // A person reacts a moment after seeing it, and sometimes looks away.

@@ -23,6 +23,7 @@ void DistanceEnemy::Describe(gl::Fields<DistanceEnemy>& f) {
   f.Value("totalDeathTime", &DistanceEnemy::totalDeathTime);
   f.Value("standingAttackTime", &DistanceEnemy::standingAttackTime);
   f.Value("firstStandingWait", &DistanceEnemy::firstStandingWait).Required();
+  f.Value("aimTime", &DistanceEnemy::aimTime).Required();
   f.Value("sprintFactor", &DistanceEnemy::sprintFactor).Required();
   f.Value("deathSlowdown", &DistanceEnemy::deathSlowdown).Required();
   f.Value("removedPastLeftEdge", &DistanceEnemy::removedPastLeftEdge).Required();
@@ -74,13 +75,15 @@ void DistanceEnemy::OnFrame() {
       canAttack_ = true;
     }
   }
-  // 4. Shoot, or attack from standing (its animation fires the shot).
-  if (canAttack_ && isAttacking_ <= 0 && !dead_ && PlayerAlive()) {
-    if (isIdle_) {
+  // 4. Attack: its "Attack" pose aims and its clip fires the shot, so a player
+  //    sees every shot coming. Running, the pose starts early enough to keep the cadence.
+  if (canAttack_ && !dead_ && PlayerAlive()) {
+    if (isIdle_ && isAttacking_ <= 0) {
       Trigger("Attack");
       isAttacking_ = standingAttackTime;
-    } else {
-      Attack();
+    } else if (!isIdle_ && isAttacking_ <= aimTime) {
+      Trigger("Attack");
+      isAttacking_ = attackingTime;
     }
   }
   // 5. Gone once far enough past the left edge.
@@ -104,6 +107,8 @@ void DistanceEnemy::Attack() {
   gl::Object* bullet =
       scene().Instantiate(*bulletPrefab, bulletSpawnTransform->Position(), bulletSpawnTransform->Rotation());
   if (auto* b = bullet ? bullet->Get<Bullet>() : nullptr) b->InitializeBullet(-1, currentSpeed_, enemyTypeID, 0, {});
+  // 5. Running, it runs on once the shot is away.
+  if (!isIdle_) Trigger("Run");
 }
 
 gl::TimedTask DistanceEnemy::DestroyShootEffect(gl::Ref<gl::Object> effect) {

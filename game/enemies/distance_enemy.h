@@ -33,6 +33,7 @@ class DistanceEnemy : public CorridorEnemy {
   float totalDeathTime = 0.6f;
   float standingAttackTime = 5;  // seconds between standing attacks
   float firstStandingWait = 0;    // added to the shot time before the first standing attack
+  float aimTime = 0;              // running, its "Attack" pose shows this long before the shot leaves
   float sprintFactor = 1;         // off screen it runs at this many times the player's speed
   float deathSlowdown = 0;        // killed, it slows by this many units a second, every second, past 0 too
   float removedPastLeftEdge = 0;  // this far past the left edge it is gone

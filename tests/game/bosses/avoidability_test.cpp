@@ -17,6 +17,7 @@
 #include "game/bosses/nya_manager.h"
 #include "game/bosses/spider_manager.h"
 #include "game/enemies/bullet.h"
+#include "game/enemies/distance_enemy.h"
 #include "game/enemies/melee_enemy.h"
 #include "game/enemies/small_spider_melee.h"
 #include "platform/anim/animation.h"
@@ -117,8 +118,8 @@ Outcome Play(const Attack& a, int answerAt) {
   Outcome o;
   for (int step = 0; step < 60 * 20; ++step) {
     gl::InputFrame in;
-    if (step == answerAt) in = Touch(at, gl::TouchPhase::Began);
-    if (step == answerAt + 1) in = Touch(lift, gl::TouchPhase::Ended);
+    if (answerAt >= 0 && step == answerAt) in = Touch(at, gl::TouchPhase::Began);
+    if (answerAt >= 0 && step == answerAt + 1) in = Touch(lift, gl::TouchPhase::Ended);
     d.t.engine.Step(in);
     if (o.seen < 0 && a.seen(d)) o.seen = step;
     if (d.player().health() < health || d.player().numsStoppingWEB() > 0) {
@@ -214,6 +215,8 @@ const Attack kAttacks[] = {
        std::vector<gl::Object*> shots;
        for (auto* b : d.s().FindBehaviours<game::Bullet>())
          if (b->byEnemy() != 0) shots.push_back(&b->object());
+       for (auto* e : d.s().FindBehaviours<game::DistanceEnemy>())
+         if (d.Posing(e->object(), "Attack") && d.OnScreen(e->object())) return true;
        return d.AnyOnScreen(shots);
      },
      Answer::Dodge},
