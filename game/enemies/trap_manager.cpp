@@ -61,10 +61,9 @@ void TrapManager::OnContactBegin(const gl::Contact& contact) {
     sprung_ = true;
     if (anim_) anim_->SetTrigger("Spring");
   }
-  // A wound, or a blow the first-hit protection took, spends the trap; an
-  // immune player leaves it armed, and a dodge or invulnerability lets it be.
-  const HitOutcome outcome = player->TakeHit({HitKind::Trap, type, 1, immunityItem});
-  if (outcome == HitOutcome::Struck || outcome == HitOutcome::Absorbed) used_ = true;
+  // Only a wound spends the trap: a blow the first-hit protection took, an
+  // immune player, a dodge or invulnerability all leave it armed.
+  if (player->TakeHit({HitKind::Trap, type, 1, immunityItem}) == HitOutcome::Struck) used_ = true;
 }
 
 void TrapManager::PlaySound() {

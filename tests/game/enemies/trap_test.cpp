@@ -1,6 +1,6 @@
 // Traps on the shipped run scene: each kind costs a point of health once, and
 // nothing to a player with the item for its kind; the first-hit protection
-// spends itself and the trap; dodging, invulnerability and a dead player are
+// spends itself and leaves the trap armed; dodging, invulnerability and a dead player are
 // left alone; the wood trap opens once within five units; traps go behind
 // the left edge.
 #include <gtest/gtest.h>
@@ -61,7 +61,7 @@ TEST(Traps, EachKindCostsOneHealthOnceUnlessItsItemIsActive) {
   }
 }
 
-TEST(Traps, FirstHitProtectionIsSpentWithTheTrapEvenAnImmuneOne) {
+TEST(Traps, FirstHitProtectionIsSpentEvenOnAnImmuneTrapAndLeavesTheTrapArmed) {
   Traps f;
   f.Start({8, 3});
   const int h = f.player().health();
@@ -69,22 +69,27 @@ TEST(Traps, FirstHitProtectionIsSpentWithTheTrapEvenAnImmuneOne) {
   f.Seconds(0.75);
   EXPECT_FALSE(f.player().firstHitProtection()) << "spent on the fire trap the player is immune to";
   EXPECT_EQ(f.player().health(), h);
+  EXPECT_FALSE(fire.used());
   f.RunOver(fire);
-  EXPECT_EQ(f.player().health(), h) << "that trap is spent, and fire is harmless anyway";
+  EXPECT_EQ(f.player().health(), h) << "fire is harmless to this player";
   game::TrapManager& stone = f.Lay("stone", 2);
   f.Seconds(0.75);
   EXPECT_EQ(f.player().health(), h - 1) << "the next trap wounds";
   f.RunOver(stone);
   EXPECT_EQ(f.player().health(), h - 1);
-  // Protection taken by a trap the player is not immune to spends that trap too.
+  // The trap whose blow the protection took stays armed and wounds when met again.
   Traps g;
   g.Start({8});
   const int gh = g.player().health();
   game::TrapManager& wood = g.Lay("wood", 2);
   g.Seconds(0.75);
+  EXPECT_EQ(g.player().health(), gh);
+  EXPECT_FALSE(wood.used()) << "still armed";
+  g.RunOver(wood);
+  EXPECT_EQ(g.player().health(), gh - 1) << "the same trap wounds on a later contact";
   EXPECT_TRUE(wood.used());
   g.RunOver(wood);
-  EXPECT_EQ(g.player().health(), gh) << "a blow the protection took is that trap's only one";
+  EXPECT_EQ(g.player().health(), gh - 1) << "and then it is spent";
 }
 
 TEST(Traps, DodgeInvulnerabilityAndADeadPlayerAreLeftAlone) {
