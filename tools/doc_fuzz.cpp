@@ -473,6 +473,7 @@ bool NamesFileAndField(const std::string& message, const std::string& assets) {
   if (rest.empty()) return false;
   const bool placed = rest.find(": ") != std::string::npos || rest.find('"') != std::string::npos;
   const bool whole = rest.find(" bytes; a document may be at most") != std::string::npos || rest.rfind("expected an object", 0) == 0 ||
+                     rest.rfind("cannot read the file", 0) == 0 ||
                      rest.find(" objects (template copies included), the most a document may hold") != std::string::npos;
   return placed || whole;
 }
@@ -565,6 +566,23 @@ int main(int argc, char** argv) {
       std::cerr << "doc_fuzz: the shipped " << d.rel << " does not load, so no case can tell anything: " << r.message << "\n";
       return 1;
     }
+  }
+  // A sound list case makes every sound of its list, which takes its time
+  // (seconds under the sanitizers for the shipped list): its watchdog allows
+  // what the longest list the game accepts would take at the rate measured
+  // here, so only a case that never ends is a hang.
+  double soundTimeout = o.timeout;
+  {
+    const auto t0 = std::chrono::steady_clock::now();
+    double heard = 0;
+    try {
+      for (const auto& [name, sound] : gl::SynthesiseFile(fs::path(o.assets) / kSoundList)) heard += sound.Seconds();
+    } catch (const gl::DataError& e) {
+      std::cerr << "doc_fuzz: the shipped " << kSoundList << " cannot be made, so no sound case can tell anything: " << e.what() << "\n";
+      return 1;
+    }
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (heard > 0) soundTimeout += 1.5 * took * std::max(1.0, gl::kMostSoundSeconds / heard);
   }
   if (!o.keep.empty()) {
     fs::create_directories(o.keep, ec);
@@ -677,7 +695,8 @@ int main(int argc, char** argv) {
     // The watchdog: a case past its time is a hang.
     const auto now = std::chrono::steady_clock::now();
     for (auto it = running.begin(); it != running.end();) {
-      if (std::chrono::duration<double>(now - it->second.start).count() > o.timeout) {
+      const double limit = it->second.mutant.rel == kSoundList ? soundTimeout : o.timeout;
+      if (std::chrono::duration<double>(now - it->second.start).count() > limit) {
         ::kill(it->first, SIGKILL);
         ::waitpid(it->first, &status, 0);
         ::close(it->second.pipe);
@@ -702,5 +721,6 @@ int main(int argc, char** argv) {
               seconds);
   for (const auto& [name, t] : {std::pair{"file cases", files}, std::pair{"sound list cases", sounds}})
     std::printf("  of them, %s: tried=%d rejected=%d ran=%d crashed=%d hung=%d\n", name, t.tried, t.rejected, t.ran, t.crashed, t.hung);
+  std::printf("  a sound list case's time limit: %.1f s (the longest list accepted, at the rate the shipped one was made)\n", soundTimeout);
   return crashed || hung || badlyNamed ? 1 : 0;
 }

@@ -238,7 +238,6 @@ PcmSound Synthesise(const std::string& name, const Json& d, int rate) {
 std::map<std::string, PcmSound> SynthesiseAll(const Json& list, const std::string& file, int rate, std::stop_token stop) {
   if (!list.is_object()) throw DataError(file + ": expected an object of sounds by name");
   // All of it is held at once: a list of thousands of long sounds is refused before it fills the memory.
-  constexpr double kMostSeconds = 600;
   std::map<std::string, PcmSound> out;
   double seconds = 0;
   for (auto it = list.begin(); it != list.end() && !stop.stop_requested(); ++it) {
@@ -248,7 +247,7 @@ std::map<std::string, PcmSound> SynthesiseAll(const Json& list, const std::strin
     } catch (const DataError& e) {
       throw DataError(file + ": " + e.what());
     }
-    if (seconds > kMostSeconds)
+    if (seconds > kMostSoundSeconds)
       throw DataError(file + ": sound \"" + it.key() + "\": more than 600 seconds of sound in all, the most the list may hold");
   }
   return out;

@@ -25,6 +25,9 @@ struct PcmSound {
 // One sound from its description; throws DataError naming the field.
 PcmSound Synthesise(const std::string& name, const Json& description, int rate = 44100);
 
+// The most seconds of sound a list may hold, all of it made at once.
+inline constexpr double kMostSoundSeconds = 600;
+
 // Every sound of a sound list ({"name": description, ...}); `file` names it in errors.
 // A stop asked for (the window closing while a worker makes them) ends it
 // between two sounds, with those made so far.

@@ -57,6 +57,12 @@ inline constexpr std::size_t kNameLength = 128;  // pictures, sounds, templates,
 // "sound", "template" and so on, for the message.
 void CheckAssetName(std::string_view name, const char* what);
 
+// Why the document at `path` cannot be read, said after its name ("cannot read
+// the file: it is a link that loops", "...: it is a folder, not a document",
+// "...: it is a pipe, not a plain file"), or "" when it is a plain file that opens.
+// Asked with error codes only: no file-system fault ever escapes as an exception.
+std::string WhyNotReadable(const std::string& path);
+
 class AssetSource {
  public:
   virtual ~AssetSource() = default;

@@ -1,6 +1,9 @@
 #include "platform/data/loader.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <deque>
 #include <fstream>
 #include <map>
@@ -602,6 +605,32 @@ std::string JsonWhat(const Json::exception& e) {
   return cut == std::string::npos ? what : what.substr(cut + 2);
 }
 
+}  // namespace
+
+std::string WhyNotReadable(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status link = fs::symlink_status(path, ec);
+  if (link.type() == fs::file_type::not_found) return "cannot read the file (missing or not readable)";
+  if (ec) return "cannot read the file: " + ec.message();
+  const fs::file_status st = fs::status(path, ec);
+  if (ec && ec == std::errc::too_many_symbolic_link_levels) return "cannot read the file: it is a link that loops";
+  if (st.type() == fs::file_type::not_found) return "cannot read the file: it is a link to nothing";
+  if (ec) return "cannot read the file: " + ec.message();
+  if (fs::is_directory(st)) return "cannot read the file: it is a folder, not a document";
+  if (!fs::is_regular_file(st)) {
+    const char* kind = st.type() == fs::file_type::fifo      ? "a pipe"
+                       : st.type() == fs::file_type::socket  ? "a socket"
+                       : st.type() == fs::file_type::block || st.type() == fs::file_type::character ? "a device"
+                                                                                                     : "something else";
+    return std::string("cannot read the file: it is ") + kind + ", not a plain file";
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::string("cannot read the file: ") + std::strerror(errno);
+  return {};
+}
+
+namespace {
 std::string TooBig(const std::string& shown, std::uintmax_t bytes) {
   return shown + ": " + std::to_string(bytes) + " bytes; a document may be at most " +
          std::to_string(limits::kDocumentBytes) + " bytes";
@@ -701,11 +730,12 @@ std::string AssetCache::ReadText(const std::string& rel) const {
   // error_code forms throughout: a name the file system refuses (too long, say) is a missing file, not an abort.
   std::error_code ec;
   const auto path = root_ / rel;
+  if (std::string why = WhyNotReadable(path.string()); !why.empty()) Fail(DisplayName(rel) + ": " + why);
   const auto size = std::filesystem::file_size(path, ec);
-  if (ec) Fail(DisplayName(rel) + ": cannot read the file (missing or not readable)");
+  if (ec) Fail(DisplayName(rel) + ": cannot read the file: " + ec.message());
   if (size > limits::kDocumentBytes) Fail(TooBig(DisplayName(rel), size));
   std::ifstream in(path, std::ios::binary);
-  if (!in) Fail(DisplayName(rel) + ": cannot read the file (missing or not readable)");
+  if (!in) Fail(DisplayName(rel) + ": cannot read the file: " + std::strerror(errno));
   std::ostringstream ss;
   ss << in.rdbuf();
   std::string text = ss.str();

@@ -2,6 +2,8 @@
 // folder, an endless device) and numbers outside the range a field declares.
 // Each must end in one message naming the file and the field, never in an
 // uncaught exception from the file system or a value the game cannot compute with.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -108,11 +110,13 @@ TEST_F(OddFiles, ContactLayersAndSoundsThatAreNoPlainFileAreRefusedByName) {
     struct Odd {
       const char* what;
       std::function<void()> make;
+      const char* said;  // what the message says the file is
     } odds[] = {
-        {"a link to itself", [&] { fs::create_symlink(path, path); }},
-        {"a link to nowhere", [&] { fs::create_symlink(dir.path / "nowhere.json", path); }},
-        {"a folder", [&] { fs::create_directory(path); }},
-        {"an endless device", [&] { fs::create_symlink("/dev/zero", path); }},
+        {"a link to itself", [&] { fs::create_symlink(path, path); }, "it is a link that loops"},
+        {"a link to nowhere", [&] { fs::create_symlink(dir.path / "nowhere.json", path); }, "it is a link to nothing"},
+        {"a folder", [&] { fs::create_directory(path); }, "it is a folder, not a document"},
+        {"an endless device", [&] { fs::create_symlink("/dev/zero", path); }, "it is a device, not a plain file"},
+        {"a pipe", [&] { ::mkfifo(path.c_str(), 0600); }, "it is a pipe, not a plain file"},
     };
     for (const auto& odd : odds) {
       SCOPED_TRACE(rel + " as " + odd.what);
@@ -120,7 +124,8 @@ TEST_F(OddFiles, ContactLayersAndSoundsThatAreNoPlainFileAreRefusedByName) {
       TestEngine fresh(7, &Registry(), {"scenes/a.json"}, dir.path.string());
       std::string message;
       ASSERT_NO_THROW(message = fresh.engine.LoadScene(0));
-      EXPECT_NE(message.find(At(rel) + ": cannot read the file (missing or not readable)"), std::string::npos) << message;
+      // The sound list is read by the loader too (for the names of sounds), so both say what the file is.
+      EXPECT_NE(message.find(At(rel) + ": cannot read the file: " + odd.said), std::string::npos) << message;
       fs::remove(path);
     }
     fs::rename(kept, path);
