@@ -28,7 +28,7 @@ inline void Crowd(GameFixture& g, int map) {
         // What a killed one would drop, rising beside the player.
         if (k == 0)
           for (const gl::TemplateRef& loot : m->dropsPrefabs)
-            game::DropLoot(s, g.player(), loot, {at.x + side * 2.0f, at.y, 0});
+            game::DropLoot(s, g.player(), *spawner.cam, *loot, {at.x + side * 2.0f, at.y, 0});
       }
     }
     for (const auto& e : enemies.ranged) s.Instantiate(*e.enemy, {at.x - 12.0f - 2 * k, e.y, e.z}, 0);

@@ -20,6 +20,7 @@
 #include "game/enemies/enemy_spawner.h"
 #include "game/enemies/loot_projectile.h"
 #include "game/enemies/melee_enemy.h"
+#include "game/enemies/run_economy.h"
 #include "game/enemies/small_spider_melee.h"
 #include "game/enemies/trap_manager.h"
 #include "game/ui/fade_in.h"
@@ -56,6 +57,7 @@ void RegisterBehaviours(gl::TypeRegistry& r) {
   r.Register<SmallSpiderMelee>("SmallSpiderMelee");
   r.Register<DistanceEnemy>("DistanceEnemy");
   r.Register<LootProjectile>("LootProjectile");
+  r.Register<RunEconomy>("RunEconomy");
   r.Register<TrapManager>("TrapManager");
   r.Register<MenuManager>("MenuManager");
   r.Register<OpenURL>("OpenURL");

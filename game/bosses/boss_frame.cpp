@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/bosses/boss_manager.h"
+#include "game/enemies/loot_projectile.h"
 #include "game/player/player_manager.h"
 #include "platform/core/scene.h"
 
@@ -137,8 +138,7 @@ void BossFrame::DropItem() {
     const int r = scene().random().Range(1, 100);
     const std::size_t which = r < 34 ? 0 : r < 67 ? 1 : 2;
     const float x = at.x + scene().random().Range(-rules_.dropSpread, rules_.dropSpread);
-    scene().Instantiate(*dropsPrefabs[which], {x, dropY, at.z}, 0);
-    player_->PlayPickSound(true);
+    DropLoot(scene(), *player_, *cam_, *dropsPrefabs[which], {x, dropY, at.z});
   }
 }
 

@@ -36,7 +36,7 @@ class BulletTarget {
 // small spider too, which drops nothing): the run's tally counts it.
 struct EnemyKilled {};
 
-// Raised on the scene's channel when an enemy dies: loot listens.
+// Raised on the scene's channel when an enemy dies: the run's economy makes its drop.
 struct EnemyDied {
   gl::Vec3 where;
   std::vector<gl::TemplateRef> drops;  // the enemy's loot templates

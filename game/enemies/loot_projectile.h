@@ -1,12 +1,13 @@
 // Loot: what a killed enemy or boss leaves behind. Loot is never collected by
-// touch: the moment a loot object starts it pays the player (coins through
-// the run screen, with the money bonus; or a power-up), then it only rises up
-// the screen, carried along inside the left edge, and goes once it has left
-// the top of the screen.
+// touch: the moment a loot object starts it pays (coins to the run's economy,
+// which listens for LootPickedUp; a power-up to the player), then it only
+// rises up the screen, carried along inside the left edge, and goes once it
+// has left the top of the screen.
 //
 // Easy to break: the reward is given once, on the first frame, whatever the
 // loot does afterwards. Loot that rises out of sight has already paid; a drop
-// plays its pick-up sound when it is made, not when it pays.
+// plays its pick-up sound when it is made, not when it pays. Loot is made at
+// run time, so its maker hands it the player and the camera (DropLoot).
 #pragma once
 
 #include <vector>
@@ -23,9 +24,18 @@ enum class LootType { BigMoney, MediumMoney, SmallMoney, Medicine, Syringe, Ankh
 // Coins are money loot: their drop sounds from the player's coin sounds.
 constexpr bool IsMoney(LootType t) { return t == LootType::BigMoney || t == LootType::MediumMoney || t == LootType::SmallMoney; }
 
+// Raised on the scene's channel when loot pays: the coins it is worth (0 for
+// a power-up), before any money bonus. The run's economy credits them.
+struct LootPickedUp {
+  LootType type;
+  int coins;
+};
+
 class LootProjectile : public gl::Behaviour {
  public:
   static void Describe(gl::Fields<LootProjectile>& f);
+  // The maker's hand-over, before the loot's first frame.
+  void Meet(PlayerManager& player, gl::Camera& cam);
   void OnStart() override;
   void OnFrame() override;
 
@@ -33,10 +43,13 @@ class LootProjectile : public gl::Behaviour {
 
   // --- tuning, set by the template ---
   LootType type = LootType::SmallMoney;
-  float speed = 10;  // rising, world units a second
+  int coins = 0;      // what money pays, before the money bonus
+  float seconds = 0;  // how long a syringe's double speed or an ankh's invulnerability lasts
+  float speed = 10;   // rising, world units a second
   // How far past the top edge its centre must be before it goes: about half
   // its picture's height, so it is out of sight.
   float removeMargin = 0.6f;
+  float leftEdgeInset = 0.6f;  // fallen behind, it is carried this far inside the left edge
 
  private:
   void Reward(PlayerManager& player);
@@ -46,10 +59,10 @@ class LootProjectile : public gl::Behaviour {
   bool paid_ = false;
 };
 
-// One drop: a copy of a loot template made unrotated at `at`, with the
-// player's pick-up sound for its kind (coins or power-up) played at once.
-// Bosses and enemies drop through this one door. Returns the loot made.
-gl::Object* DropLoot(gl::Scene& scene, PlayerManager& player, const gl::TemplateRef& loot, gl::Vec3 at);
+// One drop: a copy of a loot template made unrotated at `at`, handed the
+// player and the camera, with the player's pick-up sound for its kind (coins
+// or power-up) played at once. Bosses and enemies drop through this one door.
+gl::Object& DropLoot(gl::Scene& scene, PlayerManager& player, gl::Camera& cam, const gl::ObjectTemplate& loot, gl::Vec3 at);
 
 // The enemies' drop rule: r in [1, 101) picks an entry of the six loot
 // templates (1-49 money entries 0-2, 50-79 power-ups 3-5) or none (80-100).
@@ -57,7 +70,7 @@ gl::Object* DropLoot(gl::Scene& scene, PlayerManager& player, const gl::Template
 int EnemyDropEntry(int r);
 // The drop of a killed enemy: draws r, makes the chosen loot at
 // (x + 0.5, dropY, z). A list without the chosen entry drops nothing.
-gl::Object* EnemyDrop(gl::Scene& scene, PlayerManager& player, gl::Vec3 where,
+gl::Object* EnemyDrop(gl::Scene& scene, PlayerManager& player, gl::Camera& cam, gl::Vec3 where,
                       const std::vector<gl::TemplateRef>& drops, float dropY);
 
 }  // namespace game

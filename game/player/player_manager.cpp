@@ -106,8 +106,6 @@ void PlayerManager::OnCreated() {
   input->OnSwipe.Subscribe(*this, [this] { OnSwipe(); });
   input->OnClickLeft.Subscribe(*this, [this] { OnClickLeft(); });
   input->OnClickRight.Subscribe(*this, [this] { OnClickRight(); });
-  // A killed enemy's loot drops with this player's pick-up sounds.
-  scene().Channel<EnemyDied>().Subscribe(*this, [this](const EnemyDied& e) { EnemyDrop(scene(), *this, e.where, e.drops, e.dropY); });
 }
 
 void PlayerManager::OnStart() {

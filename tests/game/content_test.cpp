@@ -1,13 +1,16 @@
-// Content is data: the shipped documents with one more item, one more map and
-// one more kind of trap added the way docs/architecture.md says, played
-// headless. The shop offers and sells the new item and the store keeps it; the
-// menu draws the new map and the run lays its blocks and sends its enemies;
-// the new trap is laid, wounds, and spares a player wearing its item.
+// Content is data: the shipped documents with one more item, one more map, one
+// more boss and one more kind of trap added the way docs/architecture.md says,
+// played headless. The shop offers and sells the new item and the store keeps
+// it; the menu draws the new map and the run lays its blocks and sends its
+// enemies; the director brings the new boss at a threshold, with its own
+// tuning; the new trap is laid, wounds, and spares a player wearing its item.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "game/bosses/boss_manager.h"
+#include "game/bosses/hunter_manager.h"
 #include "game/enemies/enemy_spawner.h"
 #include "game/enemies/trap_manager.h"
 #include "game/ui/item_shop.h"
@@ -22,6 +25,7 @@ using testing_support::GameFixture;
 
 constexpr int kNewItem = 22;  // the item added at the end of the table
 constexpr int kNewMap = 4;    // the map added at the end of the map table
+constexpr int kNewBossHealth = 21;  // the new boss's own tuning: the Hunter's behaviour, more health
 
 // Finds the first behaviour of a kind in a scene document, however deep.
 json* BehaviourIn(json& objects, const std::string& type) {
@@ -58,7 +62,6 @@ struct Content : GameFixture {
     crypt["walls"] = styles[0]["walls"];
     crypt["props"] = styles[2]["props"];
     styles.push_back(crypt);
-    (*BehaviourIn(run["objects"], "BlockSpawner"))["all_blocks"] = json::array({nullptr, nullptr, nullptr, nullptr});
     json& spawner = *BehaviourIn(run["objects"], "EnemySpawner");
     json cryptEnemies = spawner["maps"][2];
     spawner["maps"].push_back(cryptEnemies);
@@ -67,6 +70,11 @@ struct Content : GameFixture {
       "override": {"TrapManager": {"trapType": "Ice", "immunityItem": 22},
                    "Art > SpriteRenderer": {"picture": "traps/stone_idle1"}}})");
     spawner["traps"].push_back({{"trap", "traps/ice"}, {"point", "EnemySpawner/TrapPoints/Stone"}});
+    // 4. The fourth boss: the Hunter's behaviour with other tuning, and its entry in the director's list.
+    a.AddDocument("templates/bosses/pale_hunter.json", R"({"extends": "bosses/hunter", "name": "PaleHunter",
+      "override": {"HunterManager": {"health": 21, "rushFactor": 3}}})");
+    json& bosses = (*BehaviourIn(run["objects"], "BossManager"))["bosses"];
+    bosses.push_back({{"boss", "bosses/pale_hunter"}, {"spawnOffset", bosses[0]["spawnOffset"]}});
     a.AddDocument("scenes/run.json", run.dump());
   }
   game::MenuManager& mm() { return *s().FindBehaviour<game::MenuManager>(); }
@@ -112,6 +120,31 @@ TEST(Content, AFifthMapIsDrawnAndLaidWithItsOwnEnemies) {
   EXPECT_EQ(blocks.map(), kNewMap) << "the run does not lay the fifth map's blocks";
   EXPECT_EQ(blocks.Style(), &blocks.mapStyles.back());
   EXPECT_EQ(g.s().FindBehaviour<game::EnemySpawner>()->map(), kNewMap) << "the spawner does not send the fifth map's enemies";
+}
+
+TEST(Content, AFourthBossComesAtAThresholdWithItsOwnTuning) {
+  // Each seed draws one of the director's bosses at the first threshold.
+  bool came = false;
+  for (std::uint64_t seed = 1; seed <= 40 && !came; ++seed) {
+    Content g(seed);
+    g.StartRun();
+    g.find("EnemySpawner").SetActive(false);
+    g.monster().object().Translate({-5000, 0, 0});
+    auto& director = *g.find("BossManager").Get<game::BossManager>();
+    ASSERT_EQ(director.currentBoss(), nullptr);
+    // Just past the first threshold.
+    const gl::Vec3 p = g.player().object().Position();
+    const double threshold = director.nextRound() * director.metresPerBoss * 3.0;
+    g.player().object().SetPosition({static_cast<float>(threshold + 0.5 - g.s().origin().x), p.y, p.z});
+    g.Steps(1);
+    gl::Object* boss = director.currentBoss();
+    ASSERT_NE(boss, nullptr) << "no boss at the threshold";
+    if (boss->name() != "PaleHunter") continue;
+    came = true;
+    EXPECT_NE(boss->Get<game::HunterManager>(), nullptr) << "the new boss plays the Hunter's behaviour";
+    EXPECT_EQ(boss->Get<game::BossFrame>()->health(), kNewBossHealth) << "the new boss's own tuning";
+  }
+  EXPECT_TRUE(came) << "the director never brings the boss added to its list";
 }
 
 TEST(Content, AFifthKindOfTrapIsLaidAndWoundsUnlessItsItemIsWorn) {

@@ -423,8 +423,8 @@ TEST(Screens, AKillItsDropsBulletsBothWaysAndTheCoinCounter) {
   }
   ahead->Get<game::MeleeEnemy>()->Death();
   const gl::Vec3 at = ahead->Position();
-  g.s().Instantiate(*g.t.engine.assets().Template("loot/medium_money"), {at.x + 0.5f, -2.4f, 0}, 0);
-  g.s().Instantiate(*g.t.engine.assets().Template("loot/medicine"), {at.x - 0.3f, -2.4f, 0}, 0);
+  for (auto [loot, dx] : {std::pair{"loot/medium_money", 0.5f}, std::pair{"loot/medicine", -0.3f}})
+    g.Make(loot, {at.x + dx, -2.4f, 0});
   g.Steps(8);
   {
     Screen shot(g, "kill_drops");

@@ -21,7 +21,9 @@ struct Loot : RunFixture {
   // A loot template made beside the player; its first frame comes with the next step.
   gl::Object& Make(const std::string& kind, float dx = 0, float y = 0) {
     gl::Vec3 at = player().object().Position();
-    return *s().Instantiate(*t.engine.assets().Template("loot/" + kind), {at.x + dx, y, 0}, 0);
+    gl::Object& made = *s().Instantiate(*t.engine.assets().Template("loot/" + kind), {at.x + dx, y, 0}, 0);
+    made.Get<game::LootProjectile>()->Meet(player(), *find("Player/Camera").Get<gl::Camera>());  // as DropLoot hands it over, without its sound
+    return made;
   }
   int LootAlive() {
     int n = 0;

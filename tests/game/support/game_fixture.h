@@ -9,6 +9,7 @@
 
 #include "game/enemies/corridor_enemy.h"
 #include "game/enemies/enemy_spawner.h"
+#include "game/enemies/loot_projectile.h"
 #include "game/enemies/trap_manager.h"
 #include "game/player/player_manager.h"
 #include "game/registry.h"
@@ -78,6 +79,7 @@ struct GameFixture {
     gl::Camera& cam = *spawner().cam;
     if (auto* enemy = made.Get<game::CorridorEnemy>()) enemy->Meet(player(), cam);
     if (auto* trap = made.Get<game::TrapManager>()) trap->Meet(player(), cam);
+    if (auto* loot = made.Get<game::LootProjectile>()) loot->Meet(player(), cam);
     return made;
   }
   gl::Object& Make(const std::string& tmpl, gl::Vec3 at) { return Make(*t.engine.assets().Template(tmpl), at); }

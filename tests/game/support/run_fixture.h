@@ -117,6 +117,7 @@ struct RunFixture {
         "rules": {"approachEase": 7, "settledWithin": 0.5, "offScreenSlowdown": 3, "slowMotion": 0.45, "slowMotionTime": 1.5,
                   "drops": 5, "dropSpread": 3, "removedPastLeftEdge": 8, "fadeTime": 0.4}, "metresPerBoss": 250,
         "bosses": [{"boss": "boss", "spawnOffset": [25, -0.5, 0]}]}]},
+      {"name": "Economy", "behaviours": [{"type": "RunEconomy", "player": "Player", "cam": "Player/Camera", "runScreen": "UI"}]},
       {"name": "Spawner", "behaviours": [{"type": "EnemySpawner", "player": "Player", "cam": "Player/Camera", "maps": [{}, {}, {}, {}],
         "firstLongWait": 1.5, "firstMeleeWait": 3, "firstTrapWait": 10, "releaseDistance": 15, "minRoundWait": 1}]},
       {"name": "Monster", "tag": "BigMonster", "position": [)" + std::to_string(monsterX) + R"(, 0],
