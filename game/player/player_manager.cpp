@@ -23,9 +23,6 @@ constexpr float kSpaceKeyX = 742;          // 247 m, just short of the first bos
 // rounded under its near line): past this x the whole world moves back by a step.
 constexpr float kRecentreAt = 1500;
 constexpr float kRecentreStep = 1200;
-constexpr float kDoubleSpeedFloor = 7;     // double speed never runs slower than this
-constexpr float kDodgeAfterLeftShot = 0.45f;
-constexpr double kShootEffectTime = 0.2;  // seconds the muzzle flash shows
 
 template <class T>
 const T& At(const std::vector<T>& v, int i) {
@@ -47,6 +44,9 @@ void PlayerManager::Describe(gl::Fields<PlayerManager>& f) {
   f.Value("maps", &PlayerManager::maps).Required();
   f.Value("startingSpeed", &PlayerManager::startingSpeed);
   f.Value("startingSpeedMultiplier", &PlayerManager::startingSpeedMultiplier);
+  f.Value("doubleSpeedFloor", &PlayerManager::doubleSpeedFloor);
+  f.Value("dodgeAfterLeftShot", &PlayerManager::dodgeAfterLeftShot);
+  f.Value("shootEffectTime", &PlayerManager::shootEffectTime);
   f.Value("accelerationDecayTime", &PlayerManager::accelerationDecayTime);
   f.Value("baseHealth", &PlayerManager::baseHealth);
   f.Value("bulletPrefab", &PlayerManager::bulletPrefab).AtLeast(kCharacterCount).Required();
@@ -243,12 +243,12 @@ void PlayerManager::WebRelease() {
 }
 
 void PlayerManager::AddDoubleSpeed(float n) {
-  if (currentSpeed_ < kDoubleSpeedFloor) currentSpeed_ = kDoubleSpeedFloor;
+  if (currentSpeed_ < doubleSpeedFloor) currentSpeed_ = doubleSpeedFloor;
   doubleSpeed_ = n;
 }
 
 void PlayerManager::OnSwipe() {
-  if (health_ < 1 || isDodging_ > 0 || isLeft_ > kDodgeAfterLeftShot || numsStopping_ != 0) return;
+  if (health_ < 1 || isDodging_ > 0 || isLeft_ > dodgeAfterLeftShot || numsStopping_ != 0) return;
   Trigger("Dodge");
   isDodging_ = At(waitTimeDodge1, character_);
 }
@@ -323,7 +323,7 @@ Bullet* PlayerManager::FireBullet(int side) {
 }
 
 gl::TimedTask PlayerManager::DeactivateShootEffect() {
-  co_await gl::Wait(kShootEffectTime);
+  co_await gl::Wait(shootEffectTime);
   At(shootEffect, character_)->SetActive(false);
 }
 

@@ -153,6 +153,9 @@ class PlayerManager : public gl::Behaviour {
   float startingSpeedMultiplier = 0;
   float accelerationDecayTime = 15;  // seconds: the time constant of the acceleration's decay
   int baseHealth = 3;                // before the health items
+  float doubleSpeedFloor = 7;        // double speed never runs slower than this
+  float dodgeAfterLeftShot = 0.45f;  // no dodge while a left shot's lock has more seconds left than this
+  float shootEffectTime = 0.2f;      // seconds the muzzle flash shows
   std::vector<gl::TemplateRef> bulletPrefab;
   std::vector<gl::Ref<gl::Object>> bulletSpawnTransform;
   gl::Ref<gl::Object> bloodTransform;
