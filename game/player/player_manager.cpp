@@ -421,7 +421,6 @@ void PlayerManager::RemoveHealth(int dir) {
   // 3. The living character bleeds and cries out.
   SpawnBlood(dir);
   At(painSources, 2 * character_ + scene().random().Range(0, 2))->Play();
-  scene().Channel<PlayerHurt>().Raise({dir, health_});
 }
 
 void PlayerManager::SpawnBlood(int dir) {

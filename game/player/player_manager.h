@@ -28,12 +28,7 @@ class BossManager;
 class SwipeDetector;
 class UIManager;
 
-// Raised on the scene's channel when the player takes a point of damage that
-// leaves it alive, and when it dies.
-struct PlayerHurt {
-  int dir;
-  int health;
-};
+// Raised on the scene's channel when the player dies.
 struct PlayerDied {};
 // What hurts the player, as the one damage rule sees it. Each kind has its
 // row in the rule's table: which of the dodge, invulnerability and first-hit
