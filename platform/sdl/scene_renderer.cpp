@@ -5,6 +5,8 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <utility>
 #include <cmath>
 #include <fstream>
@@ -94,37 +96,27 @@ SDL_Texture* SceneRenderer::Placeholder() {
   return placeholder_;
 }
 
-SDL_Texture* SceneRenderer::Picture(const std::string& name, int w, int h) {
-  if (broken_.count(name)) return Placeholder();
-  const int bw = Bucket(static_cast<float>(w)), bh = Bucket(static_cast<float>(h));
-  auto key = std::make_tuple(name, bw, bh);
-  if (auto it = pictures_.find(key); it != pictures_.end()) {
-    it->second.lastDrawn = frame_;
-    return it->second.texture;
-  }
-  std::filesystem::path file = assets_ / "art" / (name + ".svg");
-  std::string shown = "assets/art/" + name + ".svg";
-  std::ifstream in(file, std::ios::binary);
+SceneRenderer::Raster SceneRenderer::Rasterise(const std::filesystem::path& assets, const std::string& name, int w, int h) {
+  Raster out;
+  std::ifstream in(assets / "art" / (name + ".svg"), std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   const std::string svg = text.str();
   SDL_Surface* s = nullptr;
-  bool solid = false;
-  std::string why;
   const int pw = std::max(1, w), ph = std::max(1, h);
-  if (!in.is_open()) why = "the file is missing";
-  else if (svg.find("<svg") == std::string::npos) why = "it is not an SVG picture";
+  if (!in.is_open()) out.why = "the file is missing";
+  else if (svg.find("<svg") == std::string::npos) out.why = "it is not an SVG picture";
   else {
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     // Rasterised at the size first asked for, so a sprite that keeps its size
     // is copied pixel for pixel, the cheap path of every renderer.
     SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, pw, ph);
     SDL_RWclose(rw);
-    if (!raw) why = IMG_GetError();
+    if (!raw) out.why = IMG_GetError();
     // From here on in the texture format, so every step below reads it as is.
     s = raw ? SDL_ConvertSurfaceFormat(raw, kPixelFormat, 0) : nullptr;
     if (raw) SDL_FreeSurface(raw);
-    if (raw && !s) why = SDL_GetError();
+    if (raw && !s) out.why = SDL_GetError();
     // The rasteriser keeps the picture's own shape; stretch it once to the
     // asked-for size, so that drawing it never has to.
     if (s && (s->w != pw || s->h != ph)) {
@@ -145,18 +137,42 @@ SDL_Texture* SceneRenderer::Picture(const std::string& name, int w, int h) {
         opaque = opaque && a == 255;
       }
     }
-    solid = any && opaque;
+    out.solid = any && opaque;
     if (!any) {
       SDL_FreeSurface(s);
       s = nullptr;
-      why = "it draws nothing";
+      out.why = "it draws nothing";
     }
   }
-  if (!s) {
-    Problem("gravelock: cannot draw " + shown + ": " + why + "; showing a placeholder");
+  out.surface = s;
+  return out;
+}
+
+SDL_Texture* SceneRenderer::Picture(const std::string& name, int w, int h) {
+  if (broken_.count(name)) return Placeholder();
+  const int bw = Bucket(static_cast<float>(w)), bh = Bucket(static_cast<float>(h));
+  auto key = std::make_tuple(name, bw, bh);
+  if (auto it = pictures_.find(key); it != pictures_.end()) {
+    it->second.lastDrawn = frame_;
+    return it->second.texture;
+  }
+  // While a frame looks for what it lacks, a missing picture is only noted:
+  // all of them are rasterised together before the frame is drawn.
+  if (gathering_) {
+    if (std::find_if(wanted_.begin(), wanted_.end(), [&](const Wanted& x) { return x.key == key; }) == wanted_.end())
+      wanted_.push_back({key, name, w, h});
+    return nullptr;
+  }
+  return Upload(key, name, Rasterise(assets_, name, w, h));
+}
+
+SDL_Texture* SceneRenderer::Upload(const std::tuple<std::string, int, int>& key, const std::string& name, Raster r) {
+  if (!r.surface) {
+    Problem("gravelock: cannot draw assets/art/" + name + ".svg: " + r.why + "; showing a placeholder");
     broken_[name] = true;
     return Placeholder();
   }
+  SDL_Surface* s = r.surface;
   const std::size_t bytes = static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h) * 4;
   SDL_Texture* t = MakeTexture(s);
   SDL_FreeSurface(s);
@@ -164,10 +180,29 @@ SDL_Texture* SceneRenderer::Picture(const std::string& name, int w, int h) {
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   pictures_[key] = Kept{t, bytes, frame_};
   pictureBytes_ += bytes;
-  if (solid) opaque_.insert(t);
+  if (r.solid) opaque_.insert(t);
   ++rasterised_;
   if (pictureBytes_ > budget_) Evict();
   return t;
+}
+
+void SceneRenderer::RasteriseWanted() {
+  // Each picture on a thread of its own (up to the machine's cores): a new
+  // map's or the menu's first frame waits for the slowest, not for the sum.
+  std::vector<Raster> made(wanted_.size());
+  const std::size_t threads = std::min<std::size_t>(wanted_.size(), std::max(1u, std::thread::hardware_concurrency()));
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < wanted_.size();)
+      made[i] = Rasterise(assets_, wanted_[i].name, wanted_[i].w, wanted_[i].h);
+  };
+  std::vector<std::thread> pool;
+  for (std::size_t k = 1; k < threads; ++k) pool.emplace_back(work);
+  work();
+  for (auto& t : pool) t.join();
+  // Textures are the renderer's, made on this thread, in the order first asked for.
+  for (std::size_t i = 0; i < wanted_.size(); ++i) Upload(wanted_[i].key, wanted_[i].name, std::move(made[i]));
+  wanted_.clear();
 }
 
 void SceneRenderer::Evict() {
@@ -271,6 +306,17 @@ void SceneRenderer::FillRect(float x, float y, float w, float h, Color c, bool r
 
 void SceneRenderer::Draw(const Scene& scene, const Letterbox& box) {
   ++frame_;
+  // 1. draw what is there, noting the pictures this frame lacks;
+  gathering_ = true;
+  DrawScene(scene, box);
+  gathering_ = false;
+  if (wanted_.empty()) return;
+  // 2. rasterise those side by side, and draw the frame again, whole.
+  RasteriseWanted();
+  DrawScene(scene, box);
+}
+
+void SceneRenderer::DrawScene(const Scene& scene, const Letterbox& box) {
   // Bars only where the window is not the game's shape.
   if (box.ox > 0 || box.oy > 0) {
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
@@ -363,6 +409,7 @@ void SceneRenderer::DrawWorld(const Scene& scene, const Letterbox& box) {
     float reach = std::max(pw, ph);
     if (sx + reach < 0 || sx - reach > winW || sy + reach < 0 || sy - reach > winH) continue;
     SDL_Texture* t = Picture(s.picture.name, static_cast<int>(std::lround(pw)), static_cast<int>(std::lround(ph)));
+    if (!t) continue;  // drawn once it is rasterised
     SDL_SetTextureColorMod(t, s.tint.r, s.tint.g, s.tint.b);
     SDL_SetTextureAlphaMod(t, s.tint.a);
     // Walls and floors cover what is behind them: no blending needed.
@@ -411,10 +458,12 @@ void SceneRenderer::DrawUi(const Scene& scene, const Letterbox& box) {
         FillRect(x, y, w, h, c, img->rounded);
       } else {
         SDL_Texture* t = Picture(img->picture.name, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
-        SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(t, c.a);
-        SDL_SetTextureBlendMode(t, opaque_.count(t) && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        Copy(t, x, y + (pressed ? 2 * box.scale : 0), w, h);
+        if (t) {  // else drawn once it is rasterised
+          SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+          SDL_SetTextureAlphaMod(t, c.a);
+          SDL_SetTextureBlendMode(t, opaque_.count(t) && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+          Copy(t, x, y + (pressed ? 2 * box.scale : 0), w, h);
+        }
       }
     }
     if (auto* slider = o->Get<UiSlider>(); slider && slider->enabled) {

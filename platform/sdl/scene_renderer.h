@@ -1,11 +1,14 @@
 // Draws a scene: world sprites by sorting layer and order through the main
 // camera, then the interface in screen space. Pictures are our SVGs,
-// rasterised once per size they are shown at and kept under a byte budget,
-// the least recently drawn let go first; text textures are kept per string
-// and size, so a label that does not change costs no rendering.
+// rasterised once per size they are shown at (sizes in quarter-octave steps)
+// and kept under a byte budget, the least recently drawn let go first; the
+// pictures a frame lacks are rasterised side by side on worker threads, then
+// the frame is drawn whole. Text textures are kept per string and size, so a
+// label that does not change costs no rendering.
 //
 // Easy to break: a picture drawn in this frame is never let go while the
-// frame still holds it, or a budget smaller than one frame would thrash.
+// frame still holds it, or a budget smaller than one frame would thrash; and
+// textures are made on the renderer's thread only, never on a worker.
 #pragma once
 
 #include <filesystem>
@@ -84,6 +87,16 @@ class SceneRenderer {
     int w, h;
     std::uint64_t lastDrawn;  // the frame that last drew it
   };
+  // A picture rasterised, off the renderer: safe on any thread.
+  struct Raster {
+    SDL_Surface* surface = nullptr;  // null when it cannot be drawn, and why
+    bool solid = false;  // no transparent pixel
+    std::string why;
+  };
+  static Raster Rasterise(const std::filesystem::path& assets, const std::string& name, int w, int h);
+  SDL_Texture* Upload(const std::tuple<std::string, int, int>& key, const std::string& name, Raster r);
+  void RasteriseWanted();
+  void DrawScene(const Scene& scene, const Letterbox& box);
   void DrawWorld(const Scene& scene, const Letterbox& box);
   void DrawUi(const Scene& scene, const Letterbox& box);
   void FillRect(float x, float y, float w, float h, Color c, bool rounded);
@@ -104,6 +117,14 @@ class SceneRenderer {
   };
   void Evict();
   std::map<std::tuple<std::string, int, int>, Kept> pictures_;
+  // The pictures a frame lacked, noted while it is drawn the first time.
+  struct Wanted {
+    std::tuple<std::string, int, int> key;
+    std::string name;
+    int w, h;
+  };
+  bool gathering_ = false;
+  std::vector<Wanted> wanted_;
   std::size_t pictureBytes_ = 0;
   std::size_t budget_ = kPictureBudget;
   int evicted_ = 0;

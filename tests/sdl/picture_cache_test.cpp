@@ -1,0 +1,121 @@
+// The drawer's pictures: kept under a byte budget with the least recently
+// drawn let go first, and the pictures a frame lacks rasterised together and
+// shown in that same frame.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/letterbox.h"
+#include "platform/sdl/scene_renderer.h"
+#include "platform/ui/ui.h"
+#include "support/temp_dir.h"
+#include "support/test_engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// An asset folder of plain squares, one colour each.
+struct Art {
+  testing_support::TempDir dir{"picture_cache"};
+  Art(const std::vector<std::pair<std::string, std::string>>& pictures) {
+    fs::create_directories(dir.path / "art");
+    for (const auto& [name, colour] : pictures)
+      std::ofstream(dir.path / "art" / (name + ".svg"))
+          << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><rect width='10' height='10' fill='" << colour
+          << "'/></svg>";
+  }
+};
+
+struct PictureCache : ::testing::Test {
+  testing_support::TestEngine t;
+  gl::Scene& s = t.engine.NewScene();
+  gl::OffscreenTarget canvas;
+  const gl::Letterbox box = gl::Letterbox::Fit(1280, 720);
+
+  // A picture of the interface, `size` game pixels square, its centre at `at` from the screen's centre.
+  gl::UiImage& Image(const std::string& picture, float size, gl::Vec2 at = {}) {
+    gl::Object& o = s.CreateObject(picture);
+    auto& r = o.Add<gl::UiRect>();
+    r.size = {size, size};
+    o.SetLocalPosition({at.x, at.y, 0});
+    auto& img = o.Add<gl::UiImage>();
+    img.picture.name = picture;
+    img.tint = {255, 255, 255, 255};
+    return img;
+  }
+  // The colour at a point of the canvas, in game pixels from the top left.
+  SDL_Color At(int x, int y) {
+    SDL_Color c{};
+    const Uint32 p = static_cast<Uint32*>(canvas.surface->pixels)[y * (canvas.surface->pitch / 4) + x];
+    SDL_GetRGB(p, canvas.surface->format, &c.r, &c.g, &c.b);
+    return c;
+  }
+};
+
+TEST_F(PictureCache, StaysUnderItsBudgetLettingTheLeastRecentlyDrawnGoFirst) {
+  Art art({{"a", "#ff0000"}, {"b", "#00ff00"}, {"c", "#0000ff"}, {"d", "#ffff00"}});
+  gl::SceneRenderer draw(canvas.renderer, art.dir.path);
+  // 200 x 200 pixels of 4 bytes: 160,000 bytes a picture, three fit.
+  draw.SetPictureBudget(500'000);
+  gl::UiImage& img = Image("a", 200);
+  auto show = [&](const char* name) {
+    img.picture.name = name;
+    draw.Draw(s, box);
+  };
+  for (const char* name : {"a", "b", "c", "a"}) show(name);
+  EXPECT_EQ(draw.rasterised(), 3) << "a drawn again comes from the cache";
+  show("d");  // over the budget: b and c, the least recently drawn, go
+  EXPECT_LE(draw.pictureBytes(), 500'000u);
+  EXPECT_EQ(draw.evicted(), 2);
+  show("a");
+  EXPECT_EQ(draw.rasterised(), 4) << "a, drawn just before d, was kept";
+  show("b");
+  EXPECT_EQ(draw.rasterised(), 5) << "b was let go and is made again";
+  EXPECT_LE(draw.pictureBytes(), 500'000u);
+}
+
+TEST_F(PictureCache, AFramesOwnPicturesAreNeverLetGoEvenOverTheBudget) {
+  Art art({{"a", "#ff0000"}, {"b", "#00ff00"}});
+  gl::SceneRenderer draw(canvas.renderer, art.dir.path);
+  draw.SetPictureBudget(100'000);  // less than one of them
+  Image("a", 200, {-300, 0});
+  Image("b", 200, {300, 0});
+  draw.Draw(s, box);
+  draw.Draw(s, box);
+  EXPECT_EQ(draw.rasterised(), 2) << "both stay while both are on screen, rather than thrash";
+  EXPECT_EQ(draw.picturesKept(), 2u);
+}
+
+TEST_F(PictureCache, EveryPictureAFrameLacksIsShownInThatFrame) {
+  const std::vector<std::pair<std::string, std::string>> colours = {
+      {"red", "#ff0000"}, {"green", "#00ff00"}, {"blue", "#0000ff"}, {"yellow", "#ffff00"}, {"cyan", "#00ffff"}};
+  Art art(colours);
+  std::vector<std::string> reported;
+  gl::SceneRenderer draw(canvas.renderer, art.dir.path, [&](const std::string& m) { reported.push_back(m); });
+  for (std::size_t i = 0; i < colours.size(); ++i) Image(colours[i].first, 100, {-500.0f + 200.0f * i, 0});
+  Image("missing", 100, {500, 0});
+  draw.Draw(s, box);
+  const SDL_Color expected[] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}, {0, 255, 255, 255}};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    const SDL_Color c = At(140 + 200 * static_cast<int>(i), 360);
+    EXPECT_EQ(c.r, expected[i].r) << colours[i].first;
+    EXPECT_EQ(c.g, expected[i].g) << colours[i].first;
+    EXPECT_EQ(c.b, expected[i].b) << colours[i].first;
+  }
+  const SDL_Color placeholder = At(1140 - 40, 360 - 40);  // a magenta square of the placeholder
+  EXPECT_EQ(placeholder.r, 255);
+  EXPECT_EQ(placeholder.g, 0);
+  ASSERT_EQ(reported.size(), 1u) << "the missing one, once";
+  EXPECT_NE(reported[0].find("assets/art/missing.svg"), std::string::npos) << reported[0];
+  EXPECT_EQ(draw.rasterised(), 5);
+  draw.Draw(s, box);
+  EXPECT_EQ(draw.rasterised(), 5) << "nothing made twice";
+  EXPECT_EQ(reported.size(), 1u);
+}
+
+}  // namespace
