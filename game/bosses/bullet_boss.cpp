@@ -89,6 +89,12 @@ void BulletBoss::FadesWith(BossFrame& boss) {
   });
 }
 
+void BulletBoss::Dismiss(float seconds) {
+  Release();
+  if (hit_) scene().Destroy(object());
+  else Fade(seconds);
+}
+
 void BulletBoss::Fade(float seconds) {
   if (fadeLeft_ > 0) return;
   fadeTime_ = std::max(seconds, 1e-3f);

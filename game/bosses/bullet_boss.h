@@ -43,6 +43,9 @@ class BulletBoss : public gl::Behaviour {
   void Hit(PlayerManager& player);
   // Its sender: should it fall, this fades out harmless if still in flight.
   void FadesWith(BossFrame& boss);
+  // Taken away by a continue: a web lets go and goes at once, anything in
+  // flight fades out harmless over `seconds`.
+  void Dismiss(float seconds);
 
   bool init() const { return init_; }
   bool hit() const { return hit_; }

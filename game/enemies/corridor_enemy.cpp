@@ -41,7 +41,14 @@ bool CorridorEnemy::PastLeftEdge(float offset) const {
 
 bool CorridorEnemy::InReach() const { return !PastLeftEdge(inReachPastLeftEdge); }
 
+void CorridorEnemy::Dismiss() {
+  if (dead_) return;
+  dismissed_ = true;
+  Death();
+}
+
 void CorridorEnemy::DropItem() {
+  if (dismissed_) return;
   scene().Channel<EnemyDied>().Raise({object().Position(), dropsPrefabs, dropY});
 }
 

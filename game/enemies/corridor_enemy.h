@@ -34,6 +34,8 @@ class CorridorEnemy : public gl::Behaviour, public Killable {
   bool canAttack() const { return canAttack_; }
   float isAttacking() const { return isAttacking_; }
   bool dead() const { return dead_; }
+  // Taken off the corridor by a continue: it dies as it always does, but drops nothing.
+  void Dismiss();
 
   // --- tuning, set by the template ---
   gl::Ref<gl::SpriteRenderer> art;
@@ -66,6 +68,7 @@ class CorridorEnemy : public gl::Behaviour, public Killable {
  private:
   gl::Ref<PlayerManager> player_;
   gl::Ref<gl::Camera> cam_;
+  bool dismissed_ = false;
 };
 
 // Copies a corridor enemy's template into the scene and hands it the player

@@ -25,12 +25,26 @@ void BigMonsterManager::Describe(gl::Fields<BigMonsterManager>& f) {
   f.State("currentSpeed", &BigMonsterManager::currentSpeed_);
   f.State("init", &BigMonsterManager::init_);
   f.State("roared", &BigMonsterManager::roared_);
+  f.State("startGap", &BigMonsterManager::startGap_);
+  f.State("startAcceleration", &BigMonsterManager::startAcceleration_);
 }
 
 void BigMonsterManager::Init(float factor) {
   init_ = true;
   startingSpeed *= factor;
   currentSpeed_ = startingSpeed;
+  startGap_ = player->object().Position().x - object().Position().x;
+  startAcceleration_ = speedMultiplier;
+}
+
+void BigMonsterManager::BackToStartGap() {
+  if (!init_) return;
+  gl::Vec3 at = object().Position();
+  at.x = player->object().Position().x - startGap_;
+  object().SetPosition(at);  // its run position follows from here
+  currentSpeed_ = startingSpeed;
+  speedMultiplier = startAcceleration_;
+  roared_ = false;
 }
 
 void BigMonsterManager::OnFrame() {

@@ -19,6 +19,9 @@ class BigMonsterManager : public gl::Behaviour {
 
   // Called once per run by the player's set-up: 0.8 with the slow-monster item, else 1.
   void Init(float speedMultiplierr);
+  // A continue's fresh chance: back to the gap it kept behind the player at
+  // the run's start, at its starting speed and acceleration.
+  void BackToStartGap();
 
   float currentSpeed() const { return currentSpeed_; }
   bool init() const { return init_; }
@@ -38,6 +41,8 @@ class BigMonsterManager : public gl::Behaviour {
   float currentSpeed_ = 0;
   bool init_ = false;
   bool roared_ = false;
+  float startGap_ = 0;           // the player's x less its own, at Init
+  float startAcceleration_ = 0;  // speedMultiplier at Init, before any decay
   RunAxis runX_;
 };
 

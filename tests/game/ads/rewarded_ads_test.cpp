@@ -101,8 +101,9 @@ TEST(RewardedAds, WhatThePlayerGetsForEachAnswer) {
     EXPECT_EQ(r.g.shown("Canvas/WinMenuAds"), !c.continued) << c.name;
     EXPECT_FALSE(r.button().interactable) << c.name << ": the button stays spent";
     EXPECT_EQ(r.requests(Request::Show), c.enabled ? 1 : 0) << c.name;
-    // A load goes out only once the service has started, and only one per scene.
-    EXPECT_EQ(r.requests(Request::Load), c.init == Outcome::Complete ? 1 : 0) << c.name;
+    // A load goes out only once the service has started; one per scene, and
+    // one more at the death when the first found no advert.
+    EXPECT_EQ(r.requests(Request::Load), c.init != Outcome::Complete ? 0 : c.load == Outcome::Failed ? 2 : 1) << c.name;
     EXPECT_EQ(r.requests(Request::Initialize), 1) << c.name;
     if (*c.line) {
       EXPECT_TRUE(r.logged(c.line)) << c.name << ": no line \"" << c.line << "\"";
@@ -111,6 +112,50 @@ TEST(RewardedAds, WhatThePlayerGetsForEachAnswer) {
       EXPECT_FALSE(r.logged("Rewarded advert completed: the run goes on")) << c.name;
     }
   }
+}
+
+TEST(RewardedAds, TheButtonSaysWhyItIsOffAndDimsItsLabel) {
+  const std::string label = std::string(kContinue) + "/Label";
+  struct Case {
+    const char* name;
+    Outcome load, show;
+    const char* says;  // after a tap and a while
+  } cases[] = {{"closed early", Outcome::Loaded, Outcome::Skipped, "Closed early: no reward"},
+               {"no advert to load", Outcome::Failed, Outcome::Completed, "No advert right now"},
+               {"the advert would not play", Outcome::Loaded, Outcome::Failed, "No advert right now"}};
+  for (const Case& c : cases) {
+    AdvertRun r(Outcome::Complete, c.load, c.show);
+    auto& text = *r.g.find(label).Get<gl::UiLabel>();
+    const std::uint8_t bright = 255;
+    if (c.load == Outcome::Loaded) {
+      EXPECT_EQ(text.text, "CONTINUE (AD)") << c.name;
+      EXPECT_EQ(text.color.a, bright) << c.name << ": an advert to give, a bright label";
+    }
+    r.button().Click();
+    r.Wait(30);
+    EXPECT_EQ(text.text, c.says) << c.name;
+    EXPECT_LT(text.color.a, bright) << c.name << ": the label dims with its button";
+  }
+}
+
+TEST(RewardedAds, AFailedLoadIsAskedAgainAfterTenSecondsAndAtEachDeath) {
+  AdvertRun r(Outcome::Complete, Outcome::Failed, Outcome::Completed);
+  EXPECT_EQ(r.requests(Request::Load), 2) << "at the run's start, and again at the death";
+  r.Wait(60 * 5);
+  EXPECT_EQ(r.requests(Request::Load), 2);
+  r.Wait(60 * 3);
+  EXPECT_EQ(r.requests(Request::Load), 3) << "ten seconds after the last failure";
+  // The service has one now: the next ask fills the button.
+  r.g.t.ads.Rule(Request::Load, Outcome::Loaded);
+  r.Wait(60 * 10 + 30);
+  EXPECT_EQ(r.requests(Request::Load), 4);
+  EXPECT_TRUE(r.button().interactable);
+  EXPECT_EQ(r.g.find(std::string(kContinue) + "/Label").Get<gl::UiLabel>()->text, "CONTINUE (AD)");
+  r.button().Click();
+  r.Wait(60);
+  EXPECT_TRUE(r.continued());
+  r.Wait(60 * 12);
+  EXPECT_EQ(r.requests(Request::Load), 4) << "loaded, it is not asked again";
 }
 
 TEST(RewardedAds, AContinuedRunGoesOnWithItsMapAndOffersNoSecondAdvert) {
