@@ -13,7 +13,8 @@ namespace bench_support {
 
 using testing_support::GameFixture;
 
-// Fills the corridor around the player from the scene's own lists.
+// Fills the corridor around the player from the scene's own lists; enemies and
+// traps are made as the spawner makes them, handed the player and the camera.
 inline void Crowd(GameFixture& g, int map) {
   gl::Scene& s = g.s();
   auto& spawner = *g.find("EnemySpawner").Get<game::EnemySpawner>();
@@ -22,8 +23,8 @@ inline void Crowd(GameFixture& g, int map) {
   for (int k = 0; k < 4; ++k) {
     for (const auto& e : enemies.melee) {
       for (int side : {-1, 1}) {
-        gl::Object* o = s.Instantiate(*e.enemy, {at.x + side * (9.0f + 3 * k), e.y, e.z}, 0);
-        auto* m = o->Get<game::MeleeEnemy>();
+        gl::Object& o = g.Make(*e.enemy, {at.x + side * (9.0f + 3 * k), e.y, e.z});
+        auto* m = o.Get<game::MeleeEnemy>();
         m->SetDirection(-side);
         // What a killed one would drop, rising beside the player.
         if (k == 0)
@@ -31,14 +32,14 @@ inline void Crowd(GameFixture& g, int map) {
             game::DropLoot(s, g.player(), *spawner.cam, *loot, {at.x + side * 2.0f, at.y, 0});
       }
     }
-    for (const auto& e : enemies.ranged) s.Instantiate(*e.enemy, {at.x - 12.0f - 2 * k, e.y, e.z}, 0);
+    for (const auto& e : enemies.ranged) g.Make(*e.enemy, {at.x - 12.0f - 2 * k, e.y, e.z});
   }
   for (std::size_t i = 0; i < spawner.traps.size(); ++i) {
     const auto& t = spawner.traps[i];
     const gl::Vec3 p = t.point->Position();
-    s.Instantiate(*t.trap, {at.x + 12.0f + 6.0f * static_cast<float>(i), p.y, p.z}, 0);
+    g.Make(*t.trap, {at.x + 12.0f + 6.0f * static_cast<float>(i), p.y, p.z});
   }
-  for (const gl::TemplateRef& bullet : g.player().bulletPrefab)
+  for (const auto& bullet : g.player().bulletPrefab)
     for (int k = 0; k < 4; ++k) {
       gl::Object* b = s.Instantiate(*bullet, {at.x, at.y + 0.5f, 0}, 0);
       b->Get<game::Bullet>()->InitializeBullet(k % 2 ? 1.0f : -1.0f, 0, 0, k % 2, {});

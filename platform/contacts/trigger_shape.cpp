@@ -60,7 +60,22 @@ void ContactSystem::Purge() {
 }
 
 void ContactSystem::DropObject(const Object* object) {
-  std::erase_if(current_, [object](const Pair& p) { return p.objA == object || p.objB == object; });
+  // Noted only: a step that removes many objects forgets their pairs in one
+  // pass, not one pass over every pair for each of them.
+  dropped_.push_back(object->id());
+}
+
+void ContactSystem::Forget() const {
+  if (dropped_.empty()) return;
+  std::sort(dropped_.begin(), dropped_.end());
+  auto gone = [this](std::uint64_t id) { return std::binary_search(dropped_.begin(), dropped_.end(), id); };
+  std::erase_if(current_, [&](const Pair& p) { return gone(p.a) || gone(p.b); });
+  dropped_.clear();
+}
+
+std::size_t ContactSystem::PairCount() const {
+  Forget();
+  return current_.size();
 }
 
 bool ContactSystem::Overlap(const Entry& p, const Entry& q) {
@@ -81,6 +96,7 @@ bool ContactSystem::Overlap(const Entry& p, const Entry& q) {
 
 void ContactSystem::Step() {
   Purge();
+  Forget();
   // Update every shape's bounds; inactive shapes are out of this step.
   for (auto& e : sweep_) {
     e.live = e.shape->IsActive();

@@ -80,7 +80,7 @@ class ContactSystem : public ScenePass {
   void DropObject(const Object* object) override;
   // Finds this step's overlaps and reports the new ones.
   void Step() override;
-  std::size_t PairCount() const { return current_.size(); }
+  std::size_t PairCount() const;
 
  private:
   struct Entry {
@@ -113,11 +113,15 @@ class ContactSystem : public ScenePass {
   }
 
   void Purge();
+  // Lets go of the pairs of the objects dropped since the last step.
+  void Forget() const;
   std::uint64_t nextKey_ = 1;
   std::unordered_set<const TriggerShape*> removed_;  // gone since the last step
   std::vector<Entry> sweep_;  // kept sorted by minX from step to step
   std::array<std::vector<std::uint32_t>, 32> open_;  // per layer: shapes of the sweep whose x range is still open
-  std::vector<Pair> current_, next_;
+  mutable std::vector<Pair> current_;
+  std::vector<Pair> next_;
+  mutable std::vector<std::uint64_t> dropped_;  // ids of objects switched off or removed since the last step
 };
 
 // The contacts of a scene.
