@@ -168,17 +168,17 @@ void ScriptedAds::Script(Request request, std::vector<AdAnswer> reply, Timing wh
 }
 
 void ScriptedAds::OnInitialize(const std::string& gameId, bool testMode) {
-  requests.push_back({Request::Initialize, gameId, testMode});
+  if (keepRequests) requests.push_back({Request::Initialize, gameId, testMode});
   Answer(Request::Initialize, {});
 }
 
 void ScriptedAds::OnLoad(const std::string& adUnitId) {
-  requests.push_back({Request::Load, adUnitId});
+  if (keepRequests) requests.push_back({Request::Load, adUnitId});
   Answer(Request::Load, adUnitId);
 }
 
 void ScriptedAds::OnShow(const std::string& adUnitId) {
-  requests.push_back({Request::Show, adUnitId});
+  if (keepRequests) requests.push_back({Request::Show, adUnitId});
   Answer(Request::Show, adUnitId);
 }
 

@@ -106,7 +106,7 @@ struct AdTiming {
 // A simulated ad network whose answers are scripted. Each request first takes
 // the next one-shot reply queued for its kind (tests), else the standing rule of
 // its kind (the --ads script, or the desktop's). A request with neither is never
-// answered. It records the requests, for tests.
+// answered. It records the requests, for tests (see keepRequests).
 class ScriptedAds : public AdService {
  public:
   enum class Request { Initialize, Load, Show };
@@ -146,6 +146,9 @@ class ScriptedAds : public AdService {
     bool testMode = false;
   };
   std::vector<Made> requests;
+  // Kept only when asked (tests read them): a game that kept every request
+  // would grow its heap with each advert for as long as it runs.
+  bool keepRequests = false;
 
  protected:
   void OnInitialize(const std::string& gameId, bool testMode) override;

@@ -25,6 +25,7 @@ struct TestEngine {
     s.url = &urls;
     s.audio = &audio;
     s.ads = &ads;
+    ads.keepRequests = true;  // the advert tests read what was asked
     return s;
   }
   static gl::EngineOptions Options(std::uint64_t seed, std::vector<std::string> scenes, std::string assets) {

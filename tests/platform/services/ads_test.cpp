@@ -132,3 +132,13 @@ TEST(ScriptedAds, TheCardCompletesAtTheEndOfItsCountdownOrSkipsWhenClosed) {
 }
 
 }  // namespace
+
+TEST(ScriptedAds, AGameLongSessionKeepsNoRecordOfItsRequests) {
+  // The window and headless runs ask for an advert at every death: a record of
+  // each would grow the heap for as long as the game runs.
+  ScriptedAds ads;
+  ads.UseDesktopRules();
+  ads.Initialize("game", false);
+  for (int i = 0; i < 1000; ++i) ads.Load("Rewarded_Android");
+  EXPECT_TRUE(ads.requests.empty());
+}
