@@ -6,6 +6,7 @@
 #include "game/bosses/boss_frame.h"
 #include "game/bosses/boss_manager.h"
 #include "game/bosses/bullet_boss.h"
+#include "game/bosses/hunter_manager.h"
 #include "game/enemies/bullet.h"
 #include "game/enemies/distance_enemy.h"
 #include "game/enemies/melee_enemy.h"
@@ -16,6 +17,7 @@
 #include "game/ui/item_shop.h"
 #include "game/ui/menu_manager.h"
 #include "game/ui/owned_item.h"
+#include "platform/anim/animation.h"
 #include "platform/camera/camera.h"
 #include "platform/contacts/trigger_shape.h"
 #include "platform/core/scene.h"
@@ -50,6 +52,21 @@ gl::Vec3 SeenAt(const gl::Object& o) {
     at.y = c.y;
   }
   return at;
+}
+// Half the width of what can touch: its hit area, or nothing.
+float HalfWidth(const gl::Object& o) {
+  const auto* shape = o.Get<gl::TriggerShape>();
+  return shape ? std::fabs(shape->size.x * o.localScale().x) / 2 : 0;
+}
+// A boss a person sees getting ready: in its aiming pose, or (the Hunter)
+// beating its wings for the rush.
+bool GettingReady(const BossFrame& boss) {
+  if (boss.health() <= 0) return false;
+  const auto* anim = boss.object().Get<gl::Animator>();
+  if (!anim) return false;
+  if (anim->CurrentStateName() == "Attack") return true;
+  const auto* hunter = dynamic_cast<const HunterManager*>(&boss);
+  return hunter && (anim->GetFloat("FlySpeed") > hunter->flySpeed || hunter->isSpecial());
 }
 // Whether the bank holds the price of an item the player does not own yet,
 // with a free storage slot to put it in.
@@ -167,15 +184,19 @@ gl::InputFrame Bot::RunScene(gl::Engine& engine, std::uint64_t step) {
   // 4. Now and then a dodge or a shot to either side anyway; facing a boss, a
   //    person keeps the dodge for its attacks.
   nextMove_ = step + static_cast<std::uint64_t>(random_.Range(20, 90));
+  if (BossThreat(s, *player)) return {};
   if (random_.Range(0, 3) == 0 && !BossInView(s)) return Swipe({random_.Range(0.2f * w, 0.8f * w), random_.Range(0.5f * h, 0.8f * h)});
   return Tap({random_.Range(0.05f * w, 0.95f * w), random_.Range(0.2f * h, 0.7f * h)});
 }
 
 float Bot::SecondsToReach(const gl::Object& o, float speed, const PlayerManager& player) {
-  // How soon a thing moving along x at `speed` meets the player; negative when it never does.
-  const float px = player.object().Position().x;
-  const float closing = (o.Position().x < px ? 1.0f : -1.0f) * (speed - player.totalSpeed());
-  return closing > 0 ? std::fabs(px - o.Position().x) / closing : -1;
+  // How soon a thing moving along x at `speed` touches the player, edge to
+  // edge as a person judges it; 0 when it already does, negative when it never will.
+  const float px = SeenAt(player.object()).x, ox = SeenAt(o).x;
+  const float gap = std::fabs(px - ox) - HalfWidth(o) - HalfWidth(player.object());
+  if (gap <= 0) return 0;
+  const float closing = (ox < px ? 1.0f : -1.0f) * (speed - player.totalSpeed());
+  return closing > 0 ? gap / closing : -1;
 }
 
 bool Bot::BossInView(gl::Scene& s) const {
@@ -206,8 +227,47 @@ bool Bot::Charging(const BossFrame& boss, const PlayerManager& player) {
   return boss.health() > 0 && std::fabs(boss.currentSpeed() - player.totalSpeed()) > player.totalSpeed();
 }
 
+bool Bot::BossThreat(gl::Scene& s, const PlayerManager& player) {
+  // What keeps a careful person's finger off the screen: a boss attack on its
+  // way, or a boss getting ready for one (a shot would lock the dodge).
+  if (BossAttackWithin(s, player, 0.6f)) return true;
+  for (BossFrame* boss : s.FindBehaviours<BossFrame>())
+    if (GettingReady(*boss)) return true;
+  return false;
+}
+
+gl::InputFrame Bot::DodgeRushFromClose(gl::Scene& s, const PlayerManager& player, float w, float h) {
+  // A Hunter close by beating its wings for the rush: it will be on the player
+  // almost as soon as it goes, so a person who has seen the wind-up's length
+  // dodges just before its end.
+  for (HunterManager* hunter : s.FindBehaviours<HunterManager>()) {
+    const auto* anim = hunter->object().Get<gl::Animator>();
+    const bool windingUp = hunter->health() > 0 && !hunter->isSpecial() && anim && anim->GetFloat("FlySpeed") > hunter->flySpeed;
+    if (!windingUp) {
+      if (windUpOf_ == hunter->object().id()) windUpOf_ = 0;
+      continue;
+    }
+    if (windUpOf_ != hunter->object().id()) {
+      windUpOf_ = hunter->object().id();
+      windUpSince_ = stepNow_;
+      windUpDodged_ = false;
+    }
+    const float rushCloses = hunter->rushFactor * player.totalSpeed();
+    const float px = SeenAt(player.object()).x, hx = SeenAt(hunter->object()).x;
+    const float gap = std::fabs(px - hx) - HalfWidth(hunter->object()) - HalfWidth(player.object());
+    const bool towards = (hx < px) == (hunter->currentDir() == 1);
+    if (windUpDodged_ || !towards || rushCloses <= 0 || gap / rushCloses > 0.25f) continue;
+    const float into = static_cast<float>(stepNow_ - windUpSince_) / 60;
+    if (into < hunter->windUp + gap / rushCloses - 0.28f) continue;
+    windUpDodged_ = true;
+    return Swipe({random_.Range(0.3f * w, 0.7f * w), random_.Range(0.6f * h, 0.8f * h)});
+  }
+  return {};
+}
+
 gl::InputFrame Bot::DodgeBullets(gl::Scene& s, const PlayerManager& player, float w, float h) {
   if (player.numsStopping() != 0 || player.isDodging() > 0 || player.isLeft() > 0.45f) return {};
+  if (gl::InputFrame f = DodgeRushFromClose(s, player, w, h); !f.empty()) return f;
   const float px = player.object().Position().x;
   for (Bullet* b : s.FindBehaviours<Bullet>()) {
     if (!b->init() || b->byEnemy() == 0 || b->hit()) continue;
@@ -223,9 +283,11 @@ gl::InputFrame Bot::DodgeBullets(gl::Scene& s, const PlayerManager& player, floa
   }
   // A boss's fireball, fire or web about to strike, or a boss charging in: dodge.
   //    A boss's attack is watched closely: its moment is judged on every step.
+  // The dodge guards from a moment after the swipe: swipe a quarter of a
+  // second or so before the touch.
   auto closingIn = [&](const gl::Object& o, float speed) {
     const float t = SecondsToReach(o, speed, player);
-    return t >= 0.1f && t <= 0.35f;
+    return t >= 0.07f && t <= 0.28f;
   };
   for (BulletBoss* b : s.FindBehaviours<BulletBoss>()) {
     if (!b->init() || b->hit() || b->fading() || !closingIn(b->object(), b->FlightSpeed())) continue;
@@ -262,8 +324,9 @@ gl::InputFrame Bot::DodgeTraps(gl::Scene& s, const PlayerManager& player, float 
 
 gl::InputFrame Bot::ShootEnemies(gl::Scene& s, const PlayerManager& player, float w, float h) {
   if (player.isLeft() > 0 || player.isRight() > 0) return {};
-  // A boss's attack about to land: a shot now would leave no dodge for it.
-  if (player.isDodging() <= 0 && BossAttackWithin(s, player, 0.6f)) return {};
+  // A boss's attack about to land, or a boss seen getting ready for one: a
+  // shot now would leave no dodge for it.
+  if (player.isDodging() <= 0 && BossThreat(s, player)) return {};
   gl::Camera* cam = gl::Camera::Main(s);
   if (!cam) return {};
   const float px = player.object().Position().x;

@@ -46,6 +46,8 @@ class Bot {
   static bool Charging(const BossFrame& boss, const PlayerManager& player);
   bool BossInView(gl::Scene& s) const;
   static bool BossAttackWithin(gl::Scene& s, const PlayerManager& player, float seconds);
+  static bool BossThreat(gl::Scene& s, const PlayerManager& player);
+  gl::InputFrame DodgeRushFromClose(gl::Scene& s, const PlayerManager& player, float w, float h);
 
   gl::Random random_;
   int deaths_ = 0;
@@ -67,6 +69,9 @@ class Bot {
   std::uint64_t nextLook_ = 0;  // a person's reaction: the next step the fight is looked at
   std::vector<std::uint64_t> seenTraps_;  // traps already judged, by object id
   std::vector<std::uint64_t> seenBullets_;  // enemy bullets already judged, by object id
+  std::uint64_t windUpOf_ = 0;     // the Hunter whose wind-up is being watched, by object id
+  std::uint64_t windUpSince_ = 0;  // the step it began
+  bool windUpDodged_ = false;
   gl::Random menuRandom_;     // the menu's choices draw apart from the run's
   gl::Ref<gl::Object> menu_;  // the menu being visited
   int wantCharacter_ = -1;    // the character this visit settles on
