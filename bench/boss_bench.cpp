@@ -50,7 +50,7 @@ void BossFightStep(benchmark::State& state) {
     g->player().GrantInvulnerability(1);
     if (g->player().health() < g->player().startingHealth()) g->player().Heal();
     if (++step % 30 == 0)
-      for (const gl::TemplateRef& bullet : g->player().bulletPrefab) {
+      for (const auto& bullet : g->player().bulletPrefab) {
         const gl::Vec3 at = g->player().object().Position();
         gl::Object* b = g->s().Instantiate(*bullet, {at.x, at.y + 0.5f, 0}, 0);
         b->Get<game::Bullet>()->InitializeBullet(step % 60 ? 1.0f : -1.0f, 0, 0, step % 60 ? 0 : 1, {});

@@ -7,14 +7,11 @@
 
 namespace game {
 
-namespace {
-constexpr double kLifetime = 1.5;         // seconds of scaled time
-constexpr float kEnemyBulletFactor = 0.5f;  // an enemy's bullet flies at half speed
-}  // namespace
-
 void Bullet::Describe(gl::Fields<Bullet>& f) {
   f.Value("bulletSpeed", &Bullet::bulletSpeed);
   f.Value("playerRemoveSpeedPercentage", &Bullet::playerRemoveSpeedPercentage);
+  f.Value("lifetime", &Bullet::lifetime).Required();
+  f.Value("enemySpeedFactor", &Bullet::enemySpeedFactor);
   f.Ref("art", &Bullet::art);
   f.Value("hitSound", &Bullet::hitSound).Required();
   f.Value("ricochetSound", &Bullet::ricochetSound).Required();
@@ -29,7 +26,7 @@ void Bullet::InitializeBullet(float dir, float speedPlus, int byEnemyy, int isLe
   bulletSpeed = bulletSpeed * dir + speedPlus;
   byEnemy_ = byEnemyy;
   // 2. An enemy's bullet is slower, so it can be dodged.
-  if (byEnemyy != 0) bulletSpeed *= kEnemyBulletFactor;
+  if (byEnemyy != 0) bulletSpeed *= enemySpeedFactor;
   // 3. A left shot mirrors its picture.
   if (isLeft == 1 && art) {
     gl::Vec3 s = art->localScale();
@@ -41,7 +38,7 @@ void Bullet::InitializeBullet(float dir, float speedPlus, int byEnemyy, int isLe
 }
 
 gl::TimedTask Bullet::destroyMe() {
-  co_await gl::Wait(kLifetime);
+  co_await gl::Wait(lifetime);
   scene().Destroy(object());
 }
 

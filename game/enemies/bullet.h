@@ -33,6 +33,8 @@ class Bullet : public gl::Behaviour {
   // --- tuning, set by the template ---
   float bulletSpeed = 0;  // the template's base speed; the flight speed once initialised
   float playerRemoveSpeedPercentage = 20;
+  float lifetime = 1.5f;          // seconds of scaled time, unless it strikes first
+  float enemySpeedFactor = 1;     // an enemy's bullet flies at this share of its speed, so it can be dodged
   gl::Ref<gl::Object> art;  // the picture's child; may be empty
   // Left where the bullet strikes home, and where it glances off a boss that
   // takes no bullets: each plays its sound and goes by itself.

@@ -104,9 +104,7 @@ void DistanceEnemy::Attack() {
   // 3. Heard only while the player lives.
   if (playShootSound && shootSound && PlayerAlive()) shootSound->Play();
   // 4. The bullet carries this enemy's speed and mark.
-  gl::Object* bullet =
-      scene().Instantiate(*bulletPrefab, bulletSpawnTransform->Position(), bulletSpawnTransform->Rotation());
-  if (auto* b = bullet ? bullet->Get<Bullet>() : nullptr) b->InitializeBullet(-1, currentSpeed_, enemyTypeID, 0, {});
+  gl::Make(scene(), bulletPrefab, bulletSpawnTransform->Position(), bulletSpawnTransform->Rotation()).InitializeBullet(-1, currentSpeed_, enemyTypeID, 0, {});
   // 5. Running, it runs on once the shot is away.
   if (!isIdle_) Trigger("Run");
 }

@@ -8,8 +8,11 @@
 #pragma once
 
 #include "game/enemies/corridor_enemy.h"
+#include "platform/core/template_of.h"
 
 namespace game {
+
+class Bullet;
 
 class DistanceEnemy : public CorridorEnemy {
  public:
@@ -24,7 +27,7 @@ class DistanceEnemy : public CorridorEnemy {
 
   // --- tuning, set by the template ---
   float screenOffset = 0;
-  gl::TemplateRef bulletPrefab;
+  gl::TemplateOf<Bullet> bulletPrefab;
   gl::Ref<gl::Object> bulletSpawnTransform;
   gl::Ref<gl::Object> ShootEffectPos;
   gl::TemplateRef ShootEffect;

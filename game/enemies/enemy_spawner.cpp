@@ -13,6 +13,20 @@
 
 namespace game {
 
+namespace {
+// How rounds grow, the game's rules (their start values and spreads are the
+// scene's tuning). A later round's waits are an 11th to a 19th shorter and its
+// numbers a half or a third bigger, rounded down.
+constexpr float kShorterFrom = 11, kShorterTo = 19;
+constexpr int kBiggerFrom = 2, kBiggerTo = 4;  // the number grows by itself over [2, 4)
+// A wait shrunk below a quarter or a fifth of its round's start goes back to
+// between a sixth and a quarter of it.
+constexpr int kFloorFrom = 4, kFloorTo = 6;
+constexpr float kBackFrom = 4, kBackTo = 6;
+// Traps come about every trapTime, give or take this part of it.
+constexpr float kTrapTimeSpread = 5;  // trapTime / 5 either way
+}  // namespace
+
 void EnemySpawner::Entry::Describe(gl::RecordFields<Entry>& f) {
   f.Value("enemy", &Entry::enemy).Required();
   f.Value("y", &Entry::y);
@@ -91,12 +105,11 @@ void EnemySpawner::NewRound() {
     enemiesLongPerRound_ = enemiesLongPerRoundStart;
     enemiesMeleePerRound_ = enemiesMeleePerRoundStart;
   } else {
-    // 2. Later rounds from the Old values: waits a 11th to a 19th shorter,
-    //    numbers a half or a third bigger, rounded down.
-    timeBtwnEnemiesLong_ = timeBtwnEnemiesLongOld_ - timeBtwnEnemiesLongOld_ / r.Range(11.0f, 19.0f);
-    timeBtwnEnemiesMelee_ = timeBtwnEnemiesMeleeOld_ - timeBtwnEnemiesMeleeOld_ / r.Range(11.0f, 19.0f);
-    enemiesLongPerRound_ = enemiesLongPerRoundOld_ + enemiesLongPerRoundOld_ / r.Range(2, 4);
-    enemiesMeleePerRound_ = enemiesMeleePerRoundOld_ + enemiesMeleePerRoundOld_ / r.Range(2, 4);
+    // 2. Later rounds grow from the Old values by the rules above.
+    timeBtwnEnemiesLong_ = timeBtwnEnemiesLongOld_ - timeBtwnEnemiesLongOld_ / r.Range(kShorterFrom, kShorterTo);
+    timeBtwnEnemiesMelee_ = timeBtwnEnemiesMeleeOld_ - timeBtwnEnemiesMeleeOld_ / r.Range(kShorterFrom, kShorterTo);
+    enemiesLongPerRound_ = enemiesLongPerRoundOld_ + enemiesLongPerRoundOld_ / r.Range(kBiggerFrom, kBiggerTo);
+    enemiesMeleePerRound_ = enemiesMeleePerRoundOld_ + enemiesMeleePerRoundOld_ / r.Range(kBiggerFrom, kBiggerTo);
     timeBtwnEnemiesLong_ = std::max(timeBtwnEnemiesLong_, minRoundWait);
     timeBtwnEnemiesMelee_ = std::max(timeBtwnEnemiesMelee_, minRoundWait);
     enemiesLongPerRound_ = std::max(enemiesLongPerRound_, enemiesLongPerRoundOld_);
@@ -159,8 +172,8 @@ void EnemySpawner::Shrink(float& wait, float old, float minU, float maxU) {
   // The wait loses u tenths of itself; below a quarter or a fifth of the
   // round's start it goes back to between a sixth and a quarter of it.
   wait += (wait / -10) * r.Range(minU, maxU);
-  const int k = r.Range(4, 6);
-  if (wait < old / static_cast<float>(k)) wait = old / r.Range(4.0f, 6.0f);
+  const int k = r.Range(kFloorFrom, kFloorTo);
+  if (wait < old / static_cast<float>(k)) wait = old / r.Range(kBackFrom, kBackTo);
 }
 
 void EnemySpawner::SpawnEnemyLong() {
@@ -193,7 +206,7 @@ void EnemySpawner::SpawnEnemyMelee() {
 
 gl::TimedTask EnemySpawner::spawnTrap() {
   // 1. The first trap after a while, then about every trapTime, give or take a fifth.
-  const double wait = trapsNum_ == 0 ? firstTrapWait : trapTime + scene().random().Range(trapTime / -5, trapTime / 5);
+  const double wait = trapsNum_ == 0 ? firstTrapWait : trapTime + scene().random().Range(trapTime / -kTrapTimeSpread, trapTime / kTrapTimeSpread);
   co_await gl::Wait(wait);
   // 2. A trap ahead of the player, at its point's height and turn. Not while the
   //    player is dead: it stands still, so traps laid then would pile up on one

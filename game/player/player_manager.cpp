@@ -302,24 +302,24 @@ gl::TimedTask PlayerManager::LeftShoot(float wait) {
   // 1. The shot's delay; an accepted shot fires even if the player died meanwhile.
   co_await gl::Wait(wait);
   // 2. Muzzle flash and bullet; the bullet flies left at its own speed.
-  if (Bullet* b = FireBullet(-1)) b->InitializeBullet(1, 0, 0, 1, At(leftShotArtPosition, character_));
+  FireBullet(-1).InitializeBullet(1, 0, 0, 1, At(leftShotArtPosition, character_));
 }
 
 gl::TimedTask PlayerManager::RightShoot(float wait) {
   co_await gl::Wait(wait);
   // A right bullet carries the run's speed as it is when it leaves.
-  if (Bullet* b = FireBullet(1)) b->InitializeBullet(-1, currentSpeed_ * doubleSpeedMultiplier_, 0, 0, {});
+  FireBullet(1).InitializeBullet(-1, currentSpeed_ * doubleSpeedMultiplier_, 0, 0, {});
 }
 
-Bullet* PlayerManager::FireBullet(int side) {
+Bullet& PlayerManager::FireBullet(int side) {
   // 1. Show the flash, hidden again shortly.
   At(shootEffect, character_)->SetActive(true);
   StartTask(DeactivateShootEffect());
   // 2. The character's bullet at the muzzle, turned as the muzzle is.
   gl::Object& muzzle = *At(bulletSpawnTransform, character_);
-  gl::Object* bullet = scene().Instantiate(*At(bulletPrefab, character_), muzzle.Position(), muzzle.Rotation());
+  Bullet& bullet = gl::Make(scene(), At(bulletPrefab, character_), muzzle.Position(), muzzle.Rotation());
   scene().Channel<ShotFired>().Raise({side, muzzle.Position()});
-  return bullet ? bullet->Get<Bullet>() : nullptr;
+  return bullet;
 }
 
 gl::TimedTask PlayerManager::DeactivateShootEffect() {

@@ -18,6 +18,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/fields.h"
 #include "platform/core/sprite_renderer.h"
+#include "platform/core/template_of.h"
 #include "platform/ui/ui.h"
 
 namespace game {
@@ -151,7 +152,7 @@ class PlayerManager : public gl::Behaviour {
   float doubleSpeedFloor = 7;        // double speed never runs slower than this
   float dodgeAfterLeftShot = 0.45f;  // no dodge while a left shot's lock has more seconds left than this
   float shootEffectTime = 0.2f;      // seconds the muzzle flash shows
-  std::vector<gl::TemplateRef> bulletPrefab;
+  std::vector<gl::TemplateOf<Bullet>> bulletPrefab;
   std::vector<gl::Ref<gl::Object>> bulletSpawnTransform;
   gl::Ref<gl::Object> bloodTransform;
   std::vector<gl::TemplateRef> bloodEffects;
@@ -187,7 +188,7 @@ class PlayerManager : public gl::Behaviour {
   enum class ShotMode { None, Running, Standing };
   ShotMode Mode() const;
   float StandingCooldown() const;
-  Bullet* FireBullet(int side);
+  Bullet& FireBullet(int side);
   static void ShowCountdown(gl::Object& box, gl::UiLabel& label, int number);
 
   int character_ = 0;

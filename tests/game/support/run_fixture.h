@@ -42,7 +42,7 @@ struct RunFixture {
     auto& a = t.engine.assets();
     a.AcceptAllMedia(true);
     // The player's bullet: flies left at 20 before its shooter turns it.
-    a.AddDocument("templates/shot.json", R"({"name": "Shot", "behaviours": [{"type": "Bullet", "bulletSpeed": -20,
+    a.AddDocument("templates/shot.json", R"({"name": "Shot", "behaviours": [{"type": "Bullet", "bulletSpeed": -20, "lifetime": 1.5,
       "hitSound": "shot_hit", "ricochetSound": "shot_ricochet"},
       {"type": "TriggerShape", "layer": "PlayerBullet", "mask": ["Enemy", "Boss"], "size": [0.3, 0.3]}]})");
     for (const char* b : {"blood_right", "blood_left", "blood_any", "shot_hit", "shot_ricochet"})
