@@ -26,6 +26,7 @@
 #include "platform/sdl/sdl_front_end.h"
 #include "platform/services/ads.h"
 #include "platform/services/xdg_url_opener.h"
+#include "platform/store/run_history.h"
 #include "platform/store/sqlite_store.h"
 
 namespace {
@@ -324,6 +325,9 @@ int main(int argc, char** argv) {
   storeOptions.path = savePath;
   storeOptions.defaultPath = !named;
   gl::SqliteStore store(storeOptions);
+  // Finished runs, in a table of their own beside the progress.
+  gl::SqliteHistory history(store, [](const std::string& m) { std::cerr << m << "\n"; });
+  history.sessionSeed = flags.seed;
 
   gl::TypeRegistry registry;
   game::RegisterBehaviours(registry);
@@ -331,6 +335,7 @@ int main(int argc, char** argv) {
   gl::RecordingUrlOpener noUrls;
   gl::Services services;
   services.store = &store;
+  services.history = &history;
   services.log = &log;
   services.url = &noUrls;
   services.developmentAids = flags.dev;
@@ -360,6 +365,7 @@ int main(int argc, char** argv) {
       std::string error;
       recorder = MakeRecorder(flags, &error);
       if (!recorder) {
+        history.Close();
         store.Close();
         return Failed(error);
       }
@@ -368,6 +374,7 @@ int main(int argc, char** argv) {
     gl::Engine engine(registry, services, options);
     rc = RunHeadless(flags, engine, recorder ? &*recorder : nullptr);
   }
+  history.Close();
   store.Close();
   return rc;
 }

@@ -23,6 +23,8 @@
 #include "game/enemies/run_economy.h"
 #include "game/enemies/small_spider_melee.h"
 #include "game/enemies/trap_manager.h"
+#include "game/ui/run_history_writer.h"
+#include "game/ui/statistics_panel.h"
 #include "game/ui/fade_in.h"
 #include "game/ui/first_run.h"
 #include "game/ui/item_shop.h"
@@ -65,6 +67,8 @@ void RegisterBehaviours(gl::TypeRegistry& r) {
   r.Register<OwnedItem>("OwnedItem");
   r.Register<FadeIn>("FadeIn");
   r.Register<FirstRun>("FirstRun");
+  r.Register<RunHistoryWriter>("RunHistoryWriter");
+  r.Register<StatisticsPanel>("StatisticsPanel");
   r.Register<SaveNotice>("SaveNotice");
   r.Register<AdsInitializer>("AdsInitializer");
   r.Register<RewardedAds>("RewardedAds");

@@ -33,6 +33,7 @@ Engine::Engine(const TypeRegistry& registry, Services services, EngineOptions op
   if (!services_.log) services_.log = &quietLog_;
   if (!services_.ads) services_.ads = &silentAds_;
   if (!services_.url) services_.url = &noUrls_;
+  if (!services_.history) services_.history = &noHistory_;
 }
 
 Engine::~Engine() { scene_.reset(); }

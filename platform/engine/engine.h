@@ -25,6 +25,7 @@
 #include "platform/input/input.h"
 #include "platform/services/ads.h"
 #include "platform/services/services.h"
+#include "platform/store/run_history.h"
 #include "platform/ui/ui.h"
 
 namespace gl {
@@ -78,6 +79,7 @@ class Engine {
   MemoryLog quietLog_;
   SilentAds silentAds_;
   RecordingUrlOpener noUrls_;
+  MemoryHistory noHistory_;
   Services services_;
   EngineOptions options_;
   AssetCache assets_;

@@ -11,6 +11,7 @@ namespace gl {
 class ProgressStore;
 class AudioDevice;
 class AdService;
+class RunHistory;
 
 class DebugLog {
  public:
@@ -61,6 +62,7 @@ struct Services {
   UrlOpener* url = nullptr;
   AudioDevice* audio = nullptr;
   AdService* ads = nullptr;  // the engine stands in one that never answers when none is given
+  RunHistory* history = nullptr;  // finished runs; the engine keeps them in memory when none is given
   PlatformId platform = PlatformId::Desktop;
   // Aids for people working on the game (--dev), off unless asked for, in every
   // build alike: a run plays the same whatever the build.

@@ -21,6 +21,7 @@
 #include <iostream>
 #include <vector>
 
+#include "platform/store/run_history.h"
 #include "platform/web/compat/rename_no_replace.h"
 
 namespace gl {
@@ -177,7 +178,8 @@ std::string CheckSize(const Head& h, bool logHasFrames) {
 // Empty when the file's only table is ours, exactly; else what differs.
 // `others` gets the names of tables that are not "progress".
 // `nothing` is set when the file holds no table, index or trigger at all.
-int CheckSchema(sqlite3* db, std::vector<std::string>& others, std::vector<std::string>& differs, bool& nothing) {
+int CheckSchema(sqlite3* db, std::vector<std::string>& others, std::vector<std::string>& history,
+                std::vector<std::string>& differs, bool& nothing) {
   sqlite3_stmt* st = nullptr;
   int rc = sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_schema", -1, &st, nullptr);
   bool found = false;
@@ -190,6 +192,8 @@ int CheckSchema(sqlite3* db, std::vector<std::string>& others, std::vector<std::
     if (type == "table" && name == "progress") {
       found = true;
       sql = Column(st, 2);
+    } else if (type == "table" && IsRunHistoryTable(name)) {
+      history.push_back(name);  // the run history beside the progress, ours only with our mark
     } else if (type == "table") {
       others.push_back(name);
     } else {
@@ -467,9 +471,9 @@ SqliteStore::Verdict SqliteStore::Inspect(bool writable) {
   sqlite3_busy_timeout(db_, 200);
   Exec(db_, "PRAGMA query_only=1");
 
-  std::vector<std::string> others, differs;
+  std::vector<std::string> others, history, differs;
   bool nothing = false;
-  rc = CheckSchema(db_, others, differs, nothing);
+  rc = CheckSchema(db_, others, history, differs, nothing);
   if (rc != SQLITE_OK) return failed(rc);
   bool read = false;
   const std::int64_t appId = PragmaInt(db_, "PRAGMA application_id", read);
@@ -481,6 +485,7 @@ SqliteStore::Verdict SqliteStore::Inspect(bool writable) {
     v.why = "it belongs to another program (application id " + std::to_string(appId) + ")";
     return v;
   }
+  if (appId != kApplicationId) others.insert(others.end(), history.begin(), history.end());
   if (!others.empty()) {
     v.kind = Verdict::kNotOurs;
     v.why = "it holds other tables: " + Join(others, ", ");
@@ -503,6 +508,12 @@ SqliteStore::Verdict SqliteStore::Inspect(bool writable) {
   if (rc == SQLITE_ROW) {
     std::string verdict = Column(st, 0);
     sqlite3_finalize(st);
+    // A fault in the run history alone is the history's to move aside; the progress stays.
+    if (verdict != "ok" && !history.empty() &&
+        sqlite3_prepare_v2(db_, "PRAGMA integrity_check(progress)", -1, &st, nullptr) == SQLITE_OK) {
+      if (sqlite3_step(st) == SQLITE_ROW && Column(st, 0) == "ok") verdict = "ok";
+      sqlite3_finalize(st);
+    }
     if (verdict != "ok") {
       v.kind = Verdict::kDamaged;
       v.why = "SQLite's integrity check says: " + verdict;
