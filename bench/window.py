@@ -5,8 +5,9 @@ display), measured through /proc.
 
   bench/window.py BINARY [--tour SECONDS] [--runs N]
 
-Prints one JSON object: cold start (exec to the exit that follows the first
-presented frame, median and spread of N runs), the idle menu's CPU over 10 s
+Prints one JSON object: cold start (exec to the first presented frame, noted by
+bench/first_frame.c preloaded into the game, and exec to the exit that follows
+it; median and spread of N runs), the idle menu's CPU over 10 s
 (with the renderer SDL picks and with SDL's software renderer), and the
 window's resident memory through a bot's recorded run replayed in the window
 (SECONDS long, sampled every 5 s).
@@ -73,15 +74,42 @@ def start(binary, display, args, env=None):
     return p, home
 
 
+def first_frame_shim(work):
+    """bench/first_frame.c built into `work`, or None without a C compiler."""
+    cc = shutil.which("cc") or shutil.which("gcc")
+    if not cc:
+        return None
+    out = os.path.join(work, "first_frame.so")
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "first_frame.c")
+    subprocess.run([cc, "-O2", "-shared", "-fPIC", "-o", out, source, "-ldl"], check=True)
+    return out
+
+
+def now():
+    return time.clock_gettime(time.CLOCK_MONOTONIC)  # the clock the shim notes its moment on
+
+
 def cold_start(binary, display, runs):
-    ms = []
+    work = tempfile.mkdtemp(prefix="gl-cold-")
+    shim = first_frame_shim(work)
+    first, gone = [], []
     for _ in range(runs):
-        t0 = time.perf_counter()
-        p, home = start(binary, display, ["--exit-after", "0.001"])
+        note = os.path.join(work, "first_frame")
+        if os.path.exists(note):
+            os.remove(note)
+        env = {"LD_PRELOAD": shim, "GL_FIRST_FRAME_FILE": note} if shim else {}
+        t0 = now()
+        p, home = start(binary, display, ["--exit-after", "0.001"], env)
         p.wait()
-        ms.append((time.perf_counter() - t0) * 1000)
+        gone.append((now() - t0) * 1000)
+        if os.path.exists(note):
+            first.append((float(open(note).read()) - t0) * 1000)
         shutil.rmtree(home, ignore_errors=True)
-    return {"median_ms": statistics.median(ms), "min_ms": min(ms), "max_ms": max(ms), "runs": runs}
+    shutil.rmtree(work, ignore_errors=True)
+    figures = first or gone  # without the shim, the exit after the first frame stands in for it
+    return {"median_ms": statistics.median(figures), "min_ms": min(figures), "max_ms": max(figures), "runs": runs,
+            "to": "first presented frame" if first else "exit after the first frame",
+            "exit_median_ms": statistics.median(gone)}
 
 
 def idle_cpu(binary, display, env=None):
