@@ -63,6 +63,7 @@
 #include <vector>
 
 #include "platform/store/progress_store.h"
+#include "platform/web/compat/threads.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -77,7 +78,8 @@ struct SqliteStoreOptions {
   int checkpointPages = 256;
   // Quiet time after which the background thread copies back whatever the log holds.
   int quietMilliseconds = 500;
-  bool checkpointThread = true;
+  // Without one (the browser), the log is copied back by CheckpointNow() and at Close().
+  bool checkpointThread = kThreadsCanStart;
   const char* vfs = nullptr;  // tests inject faults through their own VFS
   // The path is the game's own default save: its folder is made, and anything
   // there that is not a sound save is moved aside. A path the user named is

@@ -61,7 +61,11 @@ function(gravelock_web_programs target headless)
     endif()
     list(APPEND fonts "--preload-file=${font_dir}/${font}@${font_dir}/${font}")
   endforeach()
+  # SDL's sound for the browser calls two of emscripten's JavaScript helpers that
+  # only its own (downloaded) SDL port would ask for; named in a file, as a "$"
+  # does not pass through the shell.
   target_link_options(${target} PRIVATE
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/platform/web/sdl_js_helpers.json"
     -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
     "-sEXPORTED_FUNCTIONS=[_main,_gravelock_web_saved,_gravelock_web_flush,_gravelock_web_get_int,_gravelock_web_frames,_gravelock_web_state]"
     "-sEXPORTED_RUNTIME_METHODS=[FS,ccall]"
@@ -72,7 +76,7 @@ function(gravelock_web_programs target headless)
   # A changed document, picture or page file relinks, so the packed data follows it.
   file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS "${GRAVELOCK_ASSETS}/*" "${CMAKE_SOURCE_DIR}/platform/web/shell/*")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-    "${CMAKE_SOURCE_DIR}/platform/web/storage.js" ${web_assets})
+    "${CMAKE_SOURCE_DIR}/platform/web/storage.js" "${CMAKE_SOURCE_DIR}/platform/web/sdl_js_helpers.json" ${web_assets})
   # The page's own files beside the program; the service worker stamped with this build.
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/platform/web/shell" "$<TARGET_FILE_DIR:${target}>"

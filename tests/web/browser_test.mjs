@@ -100,6 +100,38 @@ async function tapPlay(page) {
   return waitFor(page, "a run after PLAY", (s) => s.run.scene === "run", 15);
 }
 
+function bulletsTo(s, side, px) {
+  return s.objects.some((o) => o.behaviours.some((b) => b.type === "Bullet") &&
+    (side === "left" ? o.position[0] < px - 0.5 : o.position[0] > px + 0.5));
+}
+
+// The first run's lesson, answered by touch as a player would: each prompt
+// holds the world until its gesture is made (a tap on the right half, one on
+// the left half, a swipe down), and the gesture must do what it teaches.
+async function playLesson(page, cdp) {
+  const seen = [];
+  while (seen.length < 3) {
+    const s = await waitFor(page, `prompt ${seen.length + 1} of the first run`, (x) => x.run.prompt !== "none" || !x.run.firstRun, 20);
+    if (!s.run.firstRun) break;
+    const prompt = s.run.prompt;
+    const px = s.run.player.x;
+    if (prompt === "dodge") {
+      const mid = await toPage(page, GAME_W / 2, GAME_H / 2);
+      await swipe(page, cdp, mid, { x: mid.x, y: mid.y + 120 });
+      // The dodge may be over before a slow page is read again; the lesson moves on only for a dodge.
+      await waitFor(page, "a dodge after a swipe down", (x) => (x.run.player && x.run.player.dodging > 0) || x.run.prompt !== "dodge", 5);
+    } else {
+      const side = prompt === "shoot right" ? "right" : "left";
+      const at = await toPage(page, side === "right" ? GAME_W * 0.8 : GAME_W * 0.2, GAME_H * 0.4);
+      await page.touchscreen.tap(at.x, at.y);
+      await waitFor(page, `a bullet to the ${side} after a tap on the ${side} half`, (x) => bulletsTo(x, side, px), 5);
+    }
+    seen.push(prompt);
+    await waitFor(page, `the "${prompt}" prompt to go`, (x) => x.run.prompt !== prompt, 5);
+  }
+  assert.deepEqual([...seen].sort(), ["dodge", "shoot behind", "shoot right"], `the lesson asked for ${seen}`);
+}
+
 const browser = await chromium.launch({
   executablePath: chromiumPath,
   headless: true,
@@ -126,22 +158,11 @@ await check("the page loads, fills the screen at the phone's density and draws t
 });
 
 let cdp;
-await check("a tap on PLAY starts a run, a swipe down dodges, taps on either half shoot that way", async () => {
+await check("a tap on PLAY starts a run; the first run's lesson is played by touch: a tap on each half shoots that way, a swipe down dodges", async () => {
   cdp = await context.newCDPSession(page);
   await tapPlay(page);
-  await page.waitForTimeout(1500);  // the run's first blocks and the player on its feet
-  const mid = await toPage(page, GAME_W / 2, GAME_H / 2);
-  await swipe(page, cdp, mid, { x: mid.x, y: mid.y + 120 });
-  await waitFor(page, "a dodge after a swipe down", (s) => s.run.player && s.run.player.dodging > 0, 3);
-  for (const [side, gx] of [["left", GAME_W * 0.2], ["right", GAME_W * 0.8]]) {
-    const at = await toPage(page, gx, GAME_H * 0.4);
-    const before = await state(page);
-    const px = before.run.player.x;
-    await page.touchscreen.tap(at.x, at.y);
-    await waitFor(page, `a bullet to the ${side} after a tap on the ${side} half`, (s) => s.objects.some((o) =>
-      o.behaviours.some((b) => b.type === "Bullet") && (side === "left" ? o.position[0] < px - 0.5 : o.position[0] > px + 0.5)), 3);
-    await page.waitForTimeout(400);  // the shot's cooldown
-  }
+  await playLesson(page, cdp);
+  assert.equal(await stored(page, "FIRST_RUN_SEEN"), 1);
   figures.runFps = await framesPerSecond(page, 3);
   await page.screenshot({ path: path.join(shots, "run.png") });
   assert.deepEqual(page.errors, []);
@@ -166,15 +187,15 @@ await check("a reload keeps the best distance", async () => {
 await check("a tab closed mid-run keeps what the run stored more than a second before", async () => {
   const fresh = await browser.newContext(PHONE);
   let tab = await open(fresh);
+  const tabCdp = await fresh.newCDPSession(tab);
   await tapPlay(tab);
-  await waitFor(tab, "some distance run", (s) => s.run.distance >= 5, 30);
-  const kept = await stored(tab, "BEST_DISTANCE");
-  assert.ok(kept > 0);
+  assert.equal(await stored(tab, "FIRST_RUN_SEEN"), 0);
+  await playLesson(tab, tabCdp);  // its end is stored mid-run
+  assert.equal(await stored(tab, "FIRST_RUN_SEEN"), 1);
   await tab.waitForTimeout(2500);
   await tab.close({ runBeforeUnload: false });
   tab = await open(fresh);
-  const after = await stored(tab, "BEST_DISTANCE");
-  assert.ok(after >= kept, `stored ${kept} before the tab closed, ${after} after`);
+  assert.equal(await stored(tab, "FIRST_RUN_SEEN"), 1, "the lesson's end was lost with the tab");
   await fresh.close();
 });
 
