@@ -9,9 +9,6 @@
 namespace game {
 
 namespace {
-// An enemy's loot appears this far ahead of where it died.
-constexpr float kEnemyDropOffset = 0.5f;
-
 constexpr std::pair<const char*, LootType> kLootTypes[] = {
     {"BigMoney", LootType::BigMoney}, {"MediumMoney", LootType::MediumMoney}, {"SmallMoney", LootType::SmallMoney},
     {"Medicine", LootType::Medicine}, {"Syringe", LootType::Syringe},         {"Ankh", LootType::Ankh}};
@@ -81,20 +78,10 @@ gl::Object& DropLoot(gl::Scene& scene, PlayerManager& player, gl::Camera& cam, c
   return made;
 }
 
-int EnemyDropEntry(int r) {
-  // 1-16, 17-33, 34-49: coins; 50-59, 60-69, 70-79: power-ups; the rest nothing.
-  constexpr int kUpTo[] = {16, 33, 49, 59, 69, 79};
-  for (int i = 0; i < 6; ++i)
-    if (r <= kUpTo[i]) return i;
+int EnemyDropEntry(int r, const std::vector<int>& upTo) {
+  for (std::size_t i = 0; i < upTo.size(); ++i)
+    if (r <= upTo[i]) return static_cast<int>(i);
   return -1;
-}
-
-gl::Object* EnemyDrop(gl::Scene& scene, PlayerManager& player, gl::Camera& cam, gl::Vec3 where,
-                      const std::vector<gl::TemplateRef>& drops, float dropY) {
-  if (drops.empty()) return nullptr;
-  const int entry = EnemyDropEntry(scene.random().Range(1, 101));
-  if (entry < 0 || entry >= static_cast<int>(drops.size()) || !drops[static_cast<std::size_t>(entry)]) return nullptr;
-  return &DropLoot(scene, player, cam, *drops[static_cast<std::size_t>(entry)], {where.x + kEnemyDropOffset, dropY, where.z});
 }
 
 }  // namespace game

@@ -64,14 +64,9 @@ class LootProjectile : public gl::Behaviour {
 // or power-up) played at once. Bosses and enemies drop through this one door.
 gl::Object& DropLoot(gl::Scene& scene, PlayerManager& player, gl::Camera& cam, const gl::ObjectTemplate& loot, gl::Vec3 at);
 
-// The enemies' drop rule: r in [1, 101) picks an entry of the six loot
-// templates (1-49 money entries 0-2, 50-79 power-ups 3-5) or none (80-100).
-// Returns the entry, or -1 for none.
-int EnemyDropEntry(int r);
-// The drop of a killed enemy: draws r, makes the chosen loot at
-// (x + 0.5, dropY, z). A list without the chosen entry drops nothing.
-gl::Object* EnemyDrop(gl::Scene& scene, PlayerManager& player, gl::Camera& cam, gl::Vec3 where,
-                      const std::vector<gl::TemplateRef>& drops, float dropY);
+// The enemies' drop rule: r in [1, 101) picks the first entry whose bound
+// in `upTo` it does not pass, or none (-1) past the last bound.
+int EnemyDropEntry(int r, const std::vector<int>& upTo);
 
 }  // namespace game
 

@@ -7,6 +7,8 @@
 // asked only for its pick-up sound and its power-ups.
 #pragma once
 
+#include <vector>
+
 #include "platform/camera/camera.h"
 #include "platform/core/fields.h"
 
@@ -14,6 +16,7 @@ namespace game {
 
 class PlayerManager;
 class UIManager;
+struct EnemyDied;
 
 class RunEconomy : public gl::Behaviour {
  public:
@@ -24,6 +27,13 @@ class RunEconomy : public gl::Behaviour {
   gl::Ref<PlayerManager> player;
   gl::Ref<gl::Camera> cam;
   gl::Ref<UIManager> runScreen;
+  // The enemies' drop table: r in [1, 101) drops the first entry of an
+  // enemy's dropsPrefabs whose bound it does not pass; past the last, nothing.
+  std::vector<int> dropChances;
+  float dropAhead = 0;  // an enemy's loot appears this far ahead of where it died
+
+ private:
+  void Drop(const EnemyDied& e);
 };
 
 }  // namespace game

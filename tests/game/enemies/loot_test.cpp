@@ -6,6 +6,7 @@
 
 #include "game/enemies/loot_projectile.h"
 #include "game/enemies/melee_enemy.h"
+#include "game/enemies/run_economy.h"
 #include "game/state/progress.h"
 #include "platform/camera/camera.h"
 #include "support/game_fixture.h"
@@ -112,11 +113,15 @@ TEST(Loot, RisesTenUnitsASecondKeepsInsideTheLeftEdgeAndGoesAboveTheScreen) {
 }
 
 TEST(Loot, TheEnemyDropTableByR) {
+  // The run scene's table: 1-49 the three coins, 50-79 the three power-ups, 80-100 nothing.
+  GameFixture g;
+  g.StartRun();
+  const auto& chances = g.s().FindBehaviour<game::RunEconomy>()->dropChances;
   struct Range {
     int from, to, entry;
   } table[] = {{1, 16, 0}, {17, 33, 1}, {34, 49, 2}, {50, 59, 3}, {60, 69, 4}, {70, 79, 5}, {80, 100, -1}};
   for (auto range : table)
-    for (int r = range.from; r <= range.to; ++r) EXPECT_EQ(game::EnemyDropEntry(r), range.entry) << "r=" << r;
+    for (int r = range.from; r <= range.to; ++r) EXPECT_EQ(game::EnemyDropEntry(r, chances), range.entry) << "r=" << r;
 }
 
 TEST(Loot, AKilledEnemyDropsAtItsXPlusHalfAtDropYWithThePickSound) {
