@@ -23,8 +23,6 @@ namespace {
 using nlohmann::json;
 using testing_support::GameFixture;
 
-constexpr int kNewItem = 22;  // the item added at the end of the table
-constexpr int kNewMap = 4;    // the map added at the end of the map table
 constexpr int kNewBossHealth = 21;  // the new boss's own tuning: the Hunter's behaviour, more health
 
 // Finds the first behaviour of a kind in a scene document, however deep.
@@ -42,17 +40,19 @@ json* BehaviourIn(json& objects, const std::string& type) {
 struct Content : GameFixture {
   explicit Content(std::uint64_t seed = 7) : GameFixture(seed) {
     auto& a = t.engine.assets();
-    // 1. The 22nd item: one more entry at the end of the item table.
+    // 1. One more item, at the end of the item table: its id is its place.
     json items = json::parse(a.ReadText("tables/items.json"));
-    items["items"].push_back({{"id", kNewItem},
+    newItem = static_cast<int>(items["items"].size()) + 1;
+    items["items"].push_back({{"id", newItem},
                               {"name", "Frost Cloak"},
                               {"description", "Ice traps cannot freeze you."},
                               {"icon", "items/asbestos_boots"},
                               {"price", 120},
                               {"effect", "trap_immunity"}});
     a.AddDocument("tables/items.json", items.dump());
-    // 2. The fifth map: its entry in the map table, its style and its enemies.
+    // 2. One more map: its entry in the map table, its style and its enemies.
     json maps = json::parse(a.ReadText("tables/maps.json"));
+    newMap = static_cast<int>(maps["maps"].size());
     maps["maps"].push_back({{"name", "crypt"}});
     a.AddDocument("tables/maps.json", maps.dump());
     json run = json::parse(a.ReadText("scenes/run.json"));
@@ -65,18 +65,21 @@ struct Content : GameFixture {
     json& spawner = *BehaviourIn(run["objects"], "EnemySpawner");
     json cryptEnemies = spawner["maps"][2];
     spawner["maps"].push_back(cryptEnemies);
-    // 3. The fifth kind of trap: a template and its place in the spawner's list.
-    a.AddDocument("templates/traps/ice.json", R"({"extends": "traps/base", "name": "Trap_ice",
-      "override": {"TrapManager": {"trapType": "Ice", "immunityItem": 22},
-                   "Art > SpriteRenderer": {"picture": "traps/stone_idle1"}}})");
+    // 3. One more kind of trap: a template, immune to the new item, and its place in the spawner's list.
+    json ice = json::parse(R"({"extends": "traps/base", "name": "Trap_ice",
+      "override": {"TrapManager": {"trapType": "Ice"}, "Art > SpriteRenderer": {"picture": "traps/stone_idle1"}}})");
+    ice["override"]["TrapManager"]["immunityItem"] = newItem;
+    a.AddDocument("templates/traps/ice.json", ice.dump());
     spawner["traps"].push_back({{"trap", "traps/ice"}, {"point", "EnemySpawner/TrapPoints/Stone"}});
-    // 4. The fourth boss: the Hunter's behaviour with other tuning, and its entry in the director's list.
+    // 4. One more boss: the Hunter's behaviour with other tuning, and its entry in the director's list.
     a.AddDocument("templates/bosses/pale_hunter.json", R"({"extends": "bosses/hunter", "name": "PaleHunter",
       "override": {"HunterManager": {"health": 21, "rushFactor": 3}}})");
     json& bosses = (*BehaviourIn(run["objects"], "BossManager"))["bosses"];
     bosses.push_back({{"boss", "bosses/pale_hunter"}, {"spawnOffset", bosses[0]["spawnOffset"]}});
     a.AddDocument("scenes/run.json", run.dump());
   }
+  int newItem = 0;  // the id of the item added
+  int newMap = 0;   // the number of the map added
   game::MenuManager& mm() { return *s().FindBehaviour<game::MenuManager>(); }
   game::ItemShop* Offer(int id) {
     for (gl::Object* c : mm().itemContent->children())
@@ -89,21 +92,21 @@ struct Content : GameFixture {
   }
 };
 
-TEST(Content, ATwentySecondItemIsOfferedSoldAndKept) {
+TEST(Content, AnItemAddedAtTheEndOfTheTableIsOfferedSoldAndKept) {
   Content g;
   g.t.store.SetInt(game::keys::kCoins, 500);
   g.t.store.SetInt(game::keys::kShouldOpenShop, 1);
   g.OpenMenu();
-  game::ItemShop* offer = g.Offer(kNewItem);
+  game::ItemShop* offer = g.Offer(g.newItem);
   ASSERT_NE(offer, nullptr) << "the shop does not offer the item added to the table";
   EXPECT_EQ(offer->name->text, "Frost Cloak");
   offer->btn->Click();
   g.Steps(1);
-  EXPECT_EQ(g.progress().SlotOf(kNewItem), 0) << "the store does not keep the new item";
+  EXPECT_EQ(g.progress().SlotOf(g.newItem), 0) << "the store does not keep the new item";
   EXPECT_EQ(g.t.store.GetInt(game::keys::kCoins), 500 - 120);
 }
 
-TEST(Content, AFifthMapIsDrawnAndLaidWithItsOwnEnemies) {
+TEST(Content, AMapAddedToTheTableIsDrawnAndLaidWithItsOwnEnemies) {
   Content g;
   g.OpenMenu();
   // Play until the menu draws the new map; each play draws one of the table's maps.
@@ -111,18 +114,18 @@ TEST(Content, AFifthMapIsDrawnAndLaidWithItsOwnEnemies) {
   for (int play = 0; play < 200 && !drawn; ++play) {
     g.t.store.SetInt(game::keys::kMap, 0);
     g.mm().ActualPlay();  // the run loads at the end of the next step
-    drawn = g.t.store.GetInt(game::keys::kMap) == kNewMap;
+    drawn = g.t.store.GetInt(game::keys::kMap) == g.newMap;
   }
   ASSERT_TRUE(drawn) << "the menu never draws the map added to the map table";
   g.Steps(2);
   ASSERT_EQ(g.s().buildIndex(), 1) << g.t.engine.LoadScene(1);
   auto& blocks = *g.s().FindBehaviour<game::BlockSpawner>();
-  EXPECT_EQ(blocks.map(), kNewMap) << "the run does not lay the fifth map's blocks";
+  EXPECT_EQ(blocks.map(), g.newMap) << "the run does not lay the new map's blocks";
   EXPECT_EQ(blocks.Style(), &blocks.mapStyles.back());
-  EXPECT_EQ(g.s().FindBehaviour<game::EnemySpawner>()->map(), kNewMap) << "the spawner does not send the fifth map's enemies";
+  EXPECT_EQ(g.s().FindBehaviour<game::EnemySpawner>()->map(), g.newMap) << "the spawner does not send the new map's enemies";
 }
 
-TEST(Content, AFourthBossComesAtAThresholdWithItsOwnTuning) {
+TEST(Content, ABossAddedToTheDirectorsListComesAtAThresholdWithItsOwnTuning) {
   // Each seed draws one of the director's bosses at the first threshold.
   bool came = false;
   for (std::uint64_t seed = 1; seed <= 40 && !came; ++seed) {
@@ -147,11 +150,11 @@ TEST(Content, AFourthBossComesAtAThresholdWithItsOwnTuning) {
   EXPECT_TRUE(came) << "the director never brings the boss added to its list";
 }
 
-TEST(Content, AFifthKindOfTrapIsLaidAndWoundsUnlessItsItemIsWorn) {
+TEST(Content, AKindOfTrapAddedToTheListIsLaidAndWoundsUnlessItsItemIsWorn) {
   for (bool worn : {false, true}) {
     SCOPED_TRACE(worn ? "the new item worn" : "no item");
     Content g;
-    if (worn) g.t.store.SetInt(game::ItemOwnedKey(game::kFirstActiveSlot), kNewItem);
+    if (worn) g.t.store.SetInt(game::ItemOwnedKey(game::kFirstActiveSlot), g.newItem);
     // No enemies: the first round starts with the scene, so the run document says so.
     json run = json::parse(g.t.engine.assets().ReadText("scenes/run.json"));
     json& spawnerDoc = *BehaviourIn(run["objects"], "EnemySpawner");
