@@ -16,7 +16,7 @@ void DistanceEnemy::Describe(gl::Fields<DistanceEnemy>& f) {
   f.Value("screenOffset", &DistanceEnemy::screenOffset);
   f.Value("bulletPrefab", &DistanceEnemy::bulletPrefab).Required();
   f.Ref("bulletSpawnTransform", &DistanceEnemy::bulletSpawnTransform).Required();
-  f.Ref("ShootEffectPos", &DistanceEnemy::ShootEffectPos);
+  f.Ref("ShootEffectPos", &DistanceEnemy::ShootEffectPos);  // optional, with ShootEffect: a muzzle effect
   f.Value("ShootEffect", &DistanceEnemy::ShootEffect);
   f.Value("attackingTime", &DistanceEnemy::attackingTime);
   f.Value("deathStopTime", &DistanceEnemy::deathStopTime);
@@ -29,7 +29,7 @@ void DistanceEnemy::Describe(gl::Fields<DistanceEnemy>& f) {
   f.Value("removedPastLeftEdge", &DistanceEnemy::removedPastLeftEdge).Required();
   f.Value("shootEffectTime", &DistanceEnemy::shootEffectTime).Required();
   f.Value("playShootSound", &DistanceEnemy::playShootSound);
-  f.Ref("shootSound", &DistanceEnemy::shootSound);
+  f.Ref("shootSound", &DistanceEnemy::shootSound);  // optional
   f.Value("enemyTypeID", &DistanceEnemy::enemyTypeID);
   f.Operation("Attack", &DistanceEnemy::Attack);
   f.State("currentSpeed", static_cast<float DistanceEnemy::*>(&DistanceEnemy::currentSpeed_));
@@ -93,13 +93,11 @@ void DistanceEnemy::OnFrame() {
 void DistanceEnemy::Attack() {
   // 1. The next shot's wait; a standing attack's own wait is the longer one.
   isAttacking_ = isIdle_ ? std::max(isAttacking_, attackingTime) : attackingTime;
-  // 2. The muzzle effect moves with the enemy and goes shortly.
-  if (ShootEffect && art && art->object().parent() && ShootEffectPos) {
-    gl::Object* effect = scene().Instantiate(*ShootEffect, *art->object().parent());
-    if (effect) {
-      effect->SetPosition(ShootEffectPos->Position());
-      StartTask(DestroyShootEffect(effect));
-    }
+  // 2. The muzzle effect, where the kind has one, moves with the enemy and goes shortly.
+  if (ShootEffect && ShootEffectPos && art->object().parent()) {
+    gl::Object& effect = *scene().Instantiate(*ShootEffect, *art->object().parent());
+    effect.SetPosition(ShootEffectPos->Position());
+    StartTask(DestroyShootEffect(&effect));
   }
   // 3. Heard only while the player lives.
   if (playShootSound && shootSound && PlayerAlive()) shootSound->Play();
