@@ -3,6 +3,9 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -24,6 +27,15 @@ const char* SceneRenderer::kRegularFont = "/usr/share/fonts/truetype/dejavu/Deja
 const char* SceneRenderer::kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 namespace {
+// Hands memory freed by let-go pictures back to the system: the C library
+// keeps freed blocks of this size for reuse, so the window's memory would
+// only ever grow by the largest set of pictures it once held.
+void GiveBackFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 // Sizes go up in steps of a quarter octave, so a zooming camera does not
 // rasterise a picture anew on every frame.
 int Bucket(float v) {
@@ -203,6 +215,8 @@ void SceneRenderer::RasteriseWanted() {
   // Textures are the renderer's, made on this thread, in the order first asked for.
   for (std::size_t i = 0; i < wanted_.size(); ++i) Upload(wanted_[i].key, wanted_[i].name, std::move(made[i]));
   wanted_.clear();
+  // The rasterised surfaces, copied into textures, are freed by now.
+  GiveBackFreedMemory();
 }
 
 void SceneRenderer::Evict() {
@@ -222,6 +236,7 @@ void SceneRenderer::Evict() {
     pictures_.erase(it);
     ++evicted_;
   }
+  GiveBackFreedMemory();
 }
 
 TTF_Font* SceneRenderer::Font(bool bold, int px) {
