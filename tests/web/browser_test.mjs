@@ -199,6 +199,24 @@ await check("a tab closed mid-run keeps what the run stored more than a second b
   await fresh.close();
 });
 
+await check("a phone held upright is asked to turn; sideways the prompt goes and the full-screen button keeps off the menu's buttons", async () => {
+  const upright = await browser.newContext({ ...PHONE, viewport: { width: 400, height: 800 } });
+  const tab = await upright.newPage();
+  await tab.goto(url);
+  assert.equal(await tab.isVisible("#turn"), true);
+  await tab.setViewportSize({ width: 800, height: 400 });
+  assert.equal(await tab.isVisible("#turn"), false);
+  await upright.close();
+  // The menu's buttons in game pixels (x, y of the bottom left corner, w, h; y up).
+  const button = await page.evaluate(() => {
+    const r = document.getElementById("fullscreen").getBoundingClientRect();
+    return { left: r.left, right: r.right, top: r.top, bottom: r.bottom, shown: getComputedStyle(document.getElementById("fullscreen")).display };
+  });
+  if (button.shown === "none") return;  // no full screen in this browser
+  const a = await toPage(page, 180, 0), b = await toPage(page, 480, 0);  // after the star button, before SHOP
+  assert.ok(button.left >= a.x && button.right <= b.x, `the button spans ${button.left}..${button.right}, the free strip ${a.x}..${b.x}`);
+});
+
 await check("after one load the game plays offline", async () => {
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.reload();  // the page now under the worker
