@@ -23,6 +23,7 @@
 #include "platform/engine/engine.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/headless/output_path.h"
+#include "platform/input/bindings.h"
 #include "platform/sdl/sdl_front_end.h"
 #include "platform/services/ads.h"
 #include "platform/services/xdg_url_opener.h"
@@ -163,7 +164,8 @@ Flags Parse(int argc, char** argv, const std::vector<std::string>& scenes) {
       return v;
     };
     if (a == "--help" || a == "-h") {
-      std::cout << kHelp;
+      std::cout << kHelp << "\nkeys in a window (the menu's KEYS panel changes them): " << gl::KeyBindings::DefaultsLine()
+                << "\n";
       std::exit(0);
     } else if (a == "--headless") f.headless = true;
     else if (a == "--bot") f.bot = true;

@@ -25,6 +25,7 @@
 #include "game/enemies/trap_manager.h"
 #include "game/ui/run_history_writer.h"
 #include "game/ui/statistics_panel.h"
+#include "game/ui/controls_panel.h"
 #include "game/ui/fade_in.h"
 #include "game/ui/first_run.h"
 #include "game/ui/item_shop.h"
@@ -69,6 +70,7 @@ void RegisterBehaviours(gl::TypeRegistry& r) {
   r.Register<FirstRun>("FirstRun");
   r.Register<RunHistoryWriter>("RunHistoryWriter");
   r.Register<StatisticsPanel>("StatisticsPanel");
+  r.Register<ControlsPanel>("ControlsPanel");
   r.Register<SaveNotice>("SaveNotice");
   r.Register<AdsInitializer>("AdsInitializer");
   r.Register<RewardedAds>("RewardedAds");

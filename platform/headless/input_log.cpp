@@ -40,6 +40,7 @@ const char* KeyName(Key k) {
     case Key::Up: return "Up";
     case Key::Enter: return "Enter";
     case Key::F11: return "F11";
+    default: break;  // keys only a binding gives meaning never reach a log (bindings.h)
   }
   return "?";
 }

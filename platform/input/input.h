@@ -18,7 +18,11 @@ struct Touch {
   friend bool operator==(const Touch&, const Touch&) = default;
 };
 
-enum class Key { Space, S, A, D, Escape, P, Left, Right, Down, Up, Enter, F11 };
+// The game asks for S, A, D, Escape and P (and Space, Enter); the other letters
+// are keys a player may bind (bindings.h). New keys go at the end: a bound
+// key is stored as its number.
+enum class Key { Space, S, A, D, Escape, P, Left, Right, Down, Up, Enter, F11,
+                 B, C, E, F, G, H, I, J, K, L, M, N, O, Q, R, T, U, V, W, X, Y, Z };
 
 struct InputFrame {
   std::vector<Touch> touches;
@@ -37,6 +41,9 @@ class Input {
   bool GetKeyDown(Key k) const {
     return std::find(frame_.keysDown.begin(), frame_.keysDown.end(), k) != frame_.keysDown.end();
   }
+  // The keys as pressed, before the bindings made game keys of them: what a
+  // controls panel waits for. Only a front end with a keyboard fills it.
+  std::vector<Key> pressedKeys;
   // The game's screen in pixels; the front end scales it to the window.
   int screenWidth = 1280;
   int screenHeight = 720;

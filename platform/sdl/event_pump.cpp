@@ -5,17 +5,26 @@
 namespace gl {
 
 std::optional<Key> EventPump::GameKey(SDL_Keycode k) {
+  // The key as pressed; the player's bindings make the game's keys of it (bindings.h).
   switch (k) {
     case SDLK_SPACE: return Key::Space;
-    case SDLK_s: case SDLK_DOWN: return Key::S;    // the arrows are our own addition:
-    case SDLK_a: case SDLK_LEFT: return Key::A;    // Down dodges, Left and Right shoot
-    case SDLK_d: case SDLK_RIGHT: return Key::D;
-    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_s: return Key::S;
+    case SDLK_a: return Key::A;
+    case SDLK_d: return Key::D;
     case SDLK_p: return Key::P;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_ESCAPE: return Key::Escape;
     case SDLK_UP: return Key::Up;
     case SDLK_RETURN: return Key::Enter;
-    default: return std::nullopt;
+    default: break;
   }
+  // The other letters, B to Z, in the order the key list gives them.
+  static constexpr char kLetters[] = "bcefghijklmnoqrtuvwxyz";
+  for (int i = 0; kLetters[i]; ++i)
+    if (k == kLetters[i]) return static_cast<Key>(static_cast<int>(Key::B) + i);
+  return std::nullopt;
 }
 
 void EventPump::Poll(int w, int h, int ww, int wh) {

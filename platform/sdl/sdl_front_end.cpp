@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/headless/input_log.h"
+#include "platform/input/bindings.h"
 #include "platform/headless/output_path.h"
 #include "platform/sdl/advert_card.h"
 #include "platform/sdl/event_pump.h"
@@ -138,6 +139,10 @@ struct DesktopSession::State {
       owed -= engine->clock().step;
       ++step;
       InputFrame input = replay ? replay->At(step) : pump.Take();
+      // The keys as pressed become the game's keys through the player's own bindings.
+      engine->input().pressedKeys = replay ? std::vector<Key>{} : input.keysDown;
+      if (!replay && engine->services().store)
+        input.keysDown = KeyBindings::Read(*engine->services().store).Translate(input.keysDown);
       if (pump.quit) input.quit = true;
       engine->Step(std::move(input));
       ++steps;

@@ -147,6 +147,9 @@ TEST(FlagValues, TheCoinsButtonIsThereOnlyWithDev) {
   EXPECT_NE(devText.find(button), std::string::npos);
   ProgramResult help = g.Run({"--help"});
   EXPECT_NE(help.out.find("--dev"), std::string::npos);
+  // The keys a player starts with, named where the flags are.
+  EXPECT_NE(help.out.find("dodge S or Down, shoot left A or Left, shoot right D or Right, pause Escape or P"), std::string::npos)
+      << help.out;
 }
 
 }  // namespace

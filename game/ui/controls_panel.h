@@ -1,0 +1,51 @@
+// The menu's Controls panel: the player's own keys for dodge, shoot left,
+// shoot right and pause. A rebind button waits for the next key pressed and
+// stores it (bindings.h); a reset brings the defaults back.
+//
+// Easy to break: the key that starts a wait is the click's, not a key; the
+// wait takes the key as pressed (Input::pressedKeys), never the game's key
+// the bindings already made of it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio.h"
+#include "platform/core/fields.h"
+#include "platform/input/bindings.h"
+#include "platform/ui/ui.h"
+
+namespace game {
+
+class ControlsPanel : public gl::Behaviour {
+ public:
+  static void Describe(gl::Fields<ControlsPanel>& f);
+  void OnFrame() override;
+  void Open();
+  void Close();
+  void RebindDodge() { Wait(gl::Action::Dodge); }
+  void RebindShootLeft() { Wait(gl::Action::ShootLeft); }
+  void RebindShootRight() { Wait(gl::Action::ShootRight); }
+  void RebindPause() { Wait(gl::Action::Pause); }
+  void ResetDefaults();
+  bool waiting() const { return waiting_.has_value(); }
+
+  // --- wiring and tuning, set by the menu scene ---
+  gl::Ref<gl::Object> panel;
+  std::vector<gl::Ref<gl::Object>> hidden;  // what the panel stands in for while open
+  // One label per action: dodge, shoot left, shoot right, pause.
+  std::vector<gl::Ref<gl::UiLabel>> labels;
+  std::vector<std::string> names;  // "DODGE", ...: what each label says before its keys
+  std::string waitingText = "PRESS A KEY";
+  std::vector<gl::Ref<gl::AudioSource>> clicks;
+
+ private:
+  void Wait(gl::Action a);
+  void Show();
+  void Click();
+
+  std::optional<gl::Action> waiting_;
+};
+
+}  // namespace game

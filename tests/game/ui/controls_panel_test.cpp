@@ -1,0 +1,70 @@
+// The menu's Keys panel on the shipped menu scene: a change waits for the key
+// as pressed and stores it, the key works in the next launch's run, and the
+// defaults come back with one button.
+#include <gtest/gtest.h>
+
+#include "game/ui/controls_panel.h"
+#include "platform/input/bindings.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+using testing_support::GameFixture;
+
+struct Keys : GameFixture {
+  void Menu() {
+    if (!t.engine.LoadScene(0).empty()) throw std::runtime_error("menu");
+    Steps(1);
+  }
+  void Press(const std::string& path) {
+    find(path).Get<gl::UiButton>()->Click();
+    Steps(1);
+  }
+  // A key as the window's keyboard gives it: pressed, then made the game's by the bindings.
+  void Pressed(gl::Key k) {
+    t.engine.input().pressedKeys = {k};
+    gl::InputFrame f;
+    f.keysDown = gl::KeyBindings::Read(t.store).Translate({k});
+    t.engine.Step(f);
+    t.engine.input().pressedKeys.clear();
+  }
+};
+
+TEST(ControlsPanel, AChangedKeyIsStoredShownAndDodgesInTheNextRunAndTheDefaultsComeBack) {
+  Keys g;
+  g.Menu();
+  g.Press("Canvas/MainPanel/Controls");
+  ASSERT_TRUE(g.shown("Canvas/ControlsPanel"));
+  EXPECT_EQ(g.text("Canvas/ControlsPanel/Dodge"), "DODGE: S / DOWN");
+  EXPECT_EQ(g.text("Canvas/ControlsPanel/Pause"), "PAUSE: ESCAPE / P");
+  g.Press("Canvas/ControlsPanel/DodgeChange");
+  EXPECT_EQ(g.text("Canvas/ControlsPanel/Dodge"), "DODGE: PRESS A KEY");
+  g.Pressed(gl::Key::K);
+  EXPECT_EQ(g.text("Canvas/ControlsPanel/Dodge"), "DODGE: K");
+  EXPECT_EQ(g.t.store.GetInt("KEY_DODGE"), static_cast<int>(gl::Key::K) + 1);
+  // Keys pressed with no change asked for bind nothing.
+  g.Pressed(gl::Key::J);
+  EXPECT_EQ(g.t.store.GetInt("KEY_DODGE"), static_cast<int>(gl::Key::K) + 1);
+  g.Press("Canvas/ControlsPanel/Back");
+  EXPECT_TRUE(g.shown("Canvas/MainPanel"));
+
+  // The next launch on the same save: K dodges in the run, S no longer does.
+  Keys next;
+  next.t.store.SetInt("KEY_DODGE", g.t.store.GetInt("KEY_DODGE"));
+  next.StartRun();
+  next.Seconds(1);
+  next.Pressed(gl::Key::S);
+  next.Steps(2);
+  EXPECT_LE(next.player().isDodging(), 0);
+  next.Pressed(gl::Key::K);
+  next.Steps(2);
+  EXPECT_GT(next.player().isDodging(), 0);
+
+  // The defaults come back.
+  g.Press("Canvas/MainPanel/Controls");
+  g.Press("Canvas/ControlsPanel/Reset");
+  EXPECT_EQ(g.text("Canvas/ControlsPanel/Dodge"), "DODGE: S / DOWN");
+  EXPECT_EQ(g.t.store.GetInt("KEY_DODGE"), 0);
+}
+
+}  // namespace
