@@ -236,6 +236,25 @@ bool Bot::BossThreat(gl::Scene& s, const PlayerManager& player) {
   return false;
 }
 
+float Bot::RushTouchIn(gl::Scene& s, const PlayerManager& player) const {
+  // When a Hunter's rush will touch the player, as a person who has seen its
+  // wind-up judges it; negative when none is coming.
+  for (HunterManager* hunter : s.FindBehaviours<HunterManager>()) {
+    if (hunter->health() <= 0) continue;
+    if (hunter->isSpecial()) return SecondsToReach(hunter->object(), hunter->currentSpeed(), player);
+    const auto* anim = hunter->object().Get<gl::Animator>();
+    if (!anim || anim->GetFloat("FlySpeed") <= hunter->flySpeed || windUpOf_ != hunter->object().id()) continue;
+    const float rushCloses = hunter->rushFactor * player.totalSpeed();
+    const float px = SeenAt(player.object()).x, hx = SeenAt(hunter->object()).x;
+    const bool towards = (hx < px) == (hunter->currentDir() == 1);
+    if (!towards || rushCloses <= 0) continue;
+    const float gap = std::max(0.0f, std::fabs(px - hx) - HalfWidth(hunter->object()) - HalfWidth(player.object()));
+    const float into = static_cast<float>(stepNow_ - windUpSince_) / 60;
+    return hunter->windUp - into + gap / rushCloses;
+  }
+  return -1;
+}
+
 gl::InputFrame Bot::DodgeRushFromClose(gl::Scene& s, const PlayerManager& player, float w, float h) {
   // A Hunter close by beating its wings for the rush: it will be on the player
   // almost as soon as it goes, so a person who has seen the wind-up's length
@@ -289,8 +308,13 @@ gl::InputFrame Bot::DodgeBullets(gl::Scene& s, const PlayerManager& player, floa
     const float t = SecondsToReach(o, speed, player);
     return t >= 0.07f && t <= 0.28f;
   };
+  // A rush that will touch soon after the shot: one dodge can cover both if
+  // it waits for the later of the two.
+  const float rush = RushTouchIn(s, player);
   for (BulletBoss* b : s.FindBehaviours<BulletBoss>()) {
     if (!b->init() || b->hit() || b->fading() || !closingIn(b->object(), b->FlightSpeed())) continue;
+    const float t = SecondsToReach(b->object(), b->FlightSpeed(), player);
+    if (rush > t && rush < t + 0.45f && rush > 0.45f && t > 0.08f) continue;
     if (std::find(seenBullets_.begin(), seenBullets_.end(), b->object().id()) != seenBullets_.end()) continue;
     seenBullets_.push_back(b->object().id());
     if (seenBullets_.size() > 64) seenBullets_.erase(seenBullets_.begin());
@@ -325,8 +349,9 @@ gl::InputFrame Bot::DodgeTraps(gl::Scene& s, const PlayerManager& player, float 
 gl::InputFrame Bot::ShootEnemies(gl::Scene& s, const PlayerManager& player, float w, float h) {
   if (player.isLeft() > 0 || player.isRight() > 0) return {};
   // A boss's attack about to land, or a boss seen getting ready for one: a
-  // shot now would leave no dodge for it.
-  if (player.isDodging() <= 0 && BossThreat(s, player)) return {};
+  // left shot now would lock the dodge it needs (a right one does not). Held,
+  // there is no dodge to keep: shoot the holder.
+  const bool holdLeft = player.isDodging() <= 0 && player.numsStopping() == 0 && BossThreat(s, player);
   gl::Camera* cam = gl::Camera::Main(s);
   if (!cam) return {};
   const float px = player.object().Position().x;
@@ -351,7 +376,7 @@ gl::InputFrame Bot::ShootEnemies(gl::Scene& s, const PlayerManager& player, floa
   for (auto* boss : s.FindBehaviours<BossFrame>())
     if (const float vy = cam->WorldToViewport(SeenAt(boss->object())).y; boss->TakesBullets() && vy > 0 && vy < 1)
       consider(boss->object());
-  if (side == 0) return {};
+  if (side == 0 || (side < 0 && holdLeft)) return {};
   // A person reacts a moment after seeing it, and sometimes looks away.
   nextLook_ = stepNow_ + static_cast<std::uint64_t>(random_.Range(6, 20));
   if (random_.Range(0, 10) == 0) return {};

@@ -48,6 +48,7 @@ class Bot {
   static bool BossAttackWithin(gl::Scene& s, const PlayerManager& player, float seconds);
   static bool BossThreat(gl::Scene& s, const PlayerManager& player);
   gl::InputFrame DodgeRushFromClose(gl::Scene& s, const PlayerManager& player, float w, float h);
+  float RushTouchIn(gl::Scene& s, const PlayerManager& player) const;
 
   gl::Random random_;
   int deaths_ = 0;
