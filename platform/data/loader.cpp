@@ -595,6 +595,7 @@ void AssetCache::AddDocument(const std::string& rel, std::string text) {
   contactLayers_.clear();
   soundsLoaded_ = false;
   failures_.clear();
+  compiled_.clear();
 }
 
 namespace {
@@ -882,13 +883,23 @@ std::shared_ptr<const SceneDocument> AssetCache::Scene(const std::string& rel) {
     pictures_.clear();
     soundsLoaded_ = false;
   }
+  // A scene that compiled is kept while no file it read changes: a run's
+  // restart builds the same scene again without reading or compiling it anew.
+  if (auto it = compiled_.find(rel); it != compiled_.end()) {
+    bool same = std::all_of(it->second.read.begin(), it->second.read.end(),
+                            [&](const auto& f) { return StampOf(f.first) == f.second; });
+    if (same) return it->second.document;
+    compiled_.erase(it);
+  }
   std::map<std::string, FileStamp> read;
   struct Reading {
     std::map<std::string, FileStamp>*& slot;
     ~Reading() { slot = nullptr; }
   } reading{reading_ = &read};
   try {
-    return std::make_shared<const SceneDocument>(CompileScene(ReadJson(rel), DisplayName(rel), registry_, *this));
+    auto document = std::make_shared<const SceneDocument>(CompileScene(ReadJson(rel), DisplayName(rel), registry_, *this));
+    compiled_[rel] = {document, std::move(read)};
+    return document;
   } catch (const DataError& e) {
     failures_[rel] = {e.what(), std::move(read)};
     throw;

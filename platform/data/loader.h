@@ -86,6 +86,12 @@ class AssetCache : public AssetSource {
   void Note(const std::string& relativePath) const;
   bool Present(const std::string& relativePath) const;  // records a file read while a scene compiles
   std::map<std::string, Failure, std::less<>> failures_;
+  // A scene that compiled, and every file it read, as it was.
+  struct Compiled {
+    std::shared_ptr<const SceneDocument> document;
+    std::map<std::string, FileStamp> read;
+  };
+  std::map<std::string, Compiled, std::less<>> compiled_;
   std::map<std::string, FileStamp>* reading_ = nullptr;
 };
 
