@@ -2,6 +2,8 @@
 
 #include "platform/sdl/letterbox.h"
 
+#include <utility>
+
 namespace gl {
 
 std::optional<Key> EventPump::GameKey(SDL_Keycode k) {
@@ -59,11 +61,21 @@ void EventPump::Poll(int w, int h, int ww, int wh) {
           fullscreenToggle = true;
           break;
         }
-        if (auto k = GameKey(e.key.keysym.sym)) pending.keysDown.push_back(*k);
+        if (auto k = GameKey(e.key.keysym.sym)) {
+          pending.keysDown.push_back(*k);
+          padUsedLast = false;
+        }
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED:
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERAXISMOTION:
+        Pad(e);
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
           down = true;
+          padUsedLast = false;
           Touch(TouchPhase::Began, box.ToGame(e.button.x * sx, e.button.y * sy));
         }
         break;
@@ -88,6 +100,59 @@ void EventPump::Poll(int w, int h, int ww, int wh) {
       default: break;
     }
   }
+}
+
+// A pad plugged in is opened, one pulled out closed; any of them plays, and the
+// one used last is the one the game speaks of (padUsedLast).
+void EventPump::Pad(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which))
+        pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = {c, false};
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
+        SDL_GameControllerClose(it->second.controller);
+        pads_.erase(it);
+      }
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+      if (auto k = PadKey(static_cast<SDL_GameControllerButton>(e.cbutton.button))) {
+        padKeys_.push_back(*k);
+        padUsedLast = true;
+      }
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      // The stick pushed down dodges once, on the way past the threshold.
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+        if (auto it = pads_.find(e.caxis.which); it != pads_.end()) {
+          const bool down = e.caxis.value > kStickDown;
+          if (down && !it->second.stickDown) {
+            padKeys_.push_back(Key::S);
+            padUsedLast = true;
+          }
+          it->second.stickDown = down;
+        }
+      break;
+    default: break;
+  }
+}
+
+std::optional<Key> EventPump::PadKey(SDL_GameControllerButton b) {
+  // The game's own keys: a pad is not rebound with the keyboard.
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::S;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: case SDL_CONTROLLER_BUTTON_X: return Key::A;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: case SDL_CONTROLLER_BUTTON_B: return Key::D;
+    case SDL_CONTROLLER_BUTTON_START: return Key::Escape;
+    default: return std::nullopt;
+  }
+}
+
+std::vector<Key> EventPump::TakePad() { return std::exchange(padKeys_, {}); }
+
+EventPump::~EventPump() {
+  for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad.controller);
 }
 
 InputFrame EventPump::Take() {

@@ -8,7 +8,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <map>
 #include <optional>
+#include <vector>
 
 #include "platform/input/input.h"
 
@@ -19,9 +21,19 @@ class EventPump {
   // Reads every waiting event; w x h is the drawing size in pixels, ww x wh
   // the window's size in points.
   void Poll(int w, int h, int ww, int wh);
+  EventPump() = default;
+  ~EventPump();
+  EventPump(const EventPump&) = delete;
+  EventPump& operator=(const EventPump&) = delete;
   // The input gathered since the last call.
   InputFrame Take();
+  // The game's keys the pads gave since the last call (dodge, shoot, pause).
+  std::vector<Key> TakePad();
   static std::optional<Key> GameKey(SDL_Keycode k);
+  static std::optional<Key> PadKey(SDL_GameControllerButton b);
+  std::size_t padsOpen() const { return pads_.size(); }
+  // A pad, not the keyboard or the mouse, was what the player used last.
+  bool padUsedLast = false;
 
   bool quit = false;
   bool fullscreenToggle = false;
@@ -34,6 +46,14 @@ class EventPump {
 
  private:
   void Touch(TouchPhase phase, Vec2 at);
+  void Pad(const SDL_Event& e);
+  struct OpenPad {
+    SDL_GameController* controller = nullptr;
+    bool stickDown = false;
+  };
+  static constexpr Sint16 kStickDown = 20000;  // of 32767: well past a resting stick's drift
+  std::map<SDL_JoystickID, OpenPad> pads_;
+  std::vector<Key> padKeys_;
   InputFrame pending;
   bool down = false;
 };

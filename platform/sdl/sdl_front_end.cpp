@@ -92,6 +92,8 @@ int OpenWindow(const DesktopOptions& desktop, Window& w) {
   if (!HaveDisplay()) return NoWindow("no display to open a window on (DISPLAY is not set)");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || SDL_GetNumVideoDisplays() < 1)
     return NoWindow(std::string("no display to open a window on (") + SDL_GetError() + ")");
+  // Pads are welcome, not needed: a machine without them still opens its window.
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   w.window = SDL_CreateWindow("Gravelock", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desktop.width, desktop.height,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -143,6 +145,9 @@ struct DesktopSession::State {
       engine->input().pressedKeys = replay ? std::vector<Key>{} : input.keysDown;
       if (!replay && engine->services().store)
         input.keysDown = KeyBindings::Read(*engine->services().store).Translate(input.keysDown);
+      // A pad's buttons are the game's keys already.
+      for (Key k : pump.TakePad())
+        if (!replay) input.keysDown.push_back(k);
       if (pump.quit) input.quit = true;
       engine->Step(std::move(input));
       ++steps;
