@@ -72,8 +72,10 @@ struct Content : GameFixture {
     a.AddDocument("templates/traps/ice.json", ice.dump());
     spawner["traps"].push_back({{"trap", "traps/ice"}, {"point", "EnemySpawner/TrapPoints/Stone"}});
     // 4. One more boss: the Hunter's behaviour with other tuning, and its entry in the director's list.
-    a.AddDocument("templates/bosses/pale_hunter.json", R"({"extends": "bosses/hunter", "name": "PaleHunter",
-      "override": {"HunterManager": {"health": 21, "rushFactor": 3}}})");
+    json pale = json::parse(R"({"extends": "bosses/hunter", "name": "PaleHunter",
+      "override": {"HunterManager": {"rushFactor": 3}}})");
+    pale["override"]["HunterManager"]["health"] = kNewBossHealth;
+    a.AddDocument("templates/bosses/pale_hunter.json", pale.dump());
     json& bosses = (*BehaviourIn(run["objects"], "BossManager"))["bosses"];
     bosses.push_back({{"boss", "bosses/pale_hunter"}, {"spawnOffset", bosses[0]["spawnOffset"]}});
     a.AddDocument("scenes/run.json", run.dump());

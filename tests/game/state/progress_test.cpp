@@ -7,6 +7,10 @@
 
 namespace {
 
+// The tables as these tests see them: the reader is told how many items and
+// maps there are; the shipped tables' counts are not assumed.
+constexpr game::ContentCounts kCounts{.items = 21, .maps = 4};
+
 TEST(Progress, AnEmptyStoreIsTheFirstLaunch) {
   gl::MemoryStore store;
   game::Progress p(store);
@@ -28,10 +32,10 @@ TEST(Progress, KeysAreWrittenExactlyAsTheGameNamesThem) {
 
 TEST(Progress, ValuesOutsideTheirRangeReadAsFirstLaunch) {
   gl::MemoryStore store;
-  game::Progress p(store, {.items = 21, .maps = 4});  // the counts the shipped tables give
-  const std::pair<const char*, int> outside[] = {{"COINS", -5}, {"BEST_DISTANCE", -1}, {"MAP", 4}, {"MAP", -1},
+  game::Progress p(store, kCounts);
+  const std::pair<const char*, int> outside[] = {{"COINS", -5}, {"BEST_DISTANCE", -1}, {"MAP", kCounts.maps}, {"MAP", -1},
                                                  {"SELECTED_CHARACTER", 3},
-                                                 {"SHOULD_OPEN_SHOP", 7}, {"ITEM_OWNED_3", 22}, {"UNLOCKED_CHARACTER_1", 9}};
+                                                 {"SHOULD_OPEN_SHOP", 7}, {"ITEM_OWNED_3", kCounts.items + 1}, {"UNLOCKED_CHARACTER_1", 9}};
   for (auto [key, value] : outside) store.SetInt(key, value);
   EXPECT_EQ(p.Coins(), 0);
   EXPECT_EQ(p.BestDistance(), 0);
@@ -61,7 +65,7 @@ TEST(Progress, ASwitchStoredAsAnythingButZeroIsOffAndTogglesOn) {
 
 TEST(Progress, WritersKeepTheRules) {
   gl::MemoryStore store;
-  game::Progress p(store, {.items = 21, .maps = 4});  // the counts the shipped tables give
+  game::Progress p(store, kCounts);
   p.AddCoins(25);
   p.AddCoins(10);
   EXPECT_EQ(store.GetInt("COINS"), 35);
@@ -98,8 +102,8 @@ TEST(Progress, AnItemStandsInOneSlotAtMost) {
   EXPECT_EQ(p.ItemInSlot(0), 0);
   EXPECT_EQ(p.PlaceInStorage(9), -1);  // refused in an active slot just as in storage
   EXPECT_EQ(p.PlaceInStorage(12), 0);  // lands in the lowest empty storage slot
-  for (int item = 1; item <= 21; ++item) p.PlaceInStorage(item);
-  EXPECT_EQ(p.PlaceInStorage(21), -1);
+  for (int item = 1; item <= kCounts.items; ++item) p.PlaceInStorage(item);
+  EXPECT_EQ(p.PlaceInStorage(kCounts.items), -1);
   std::set<int> seen;
   for (int s = 0; s < game::kSlotCount; ++s)
     if (int id = p.ItemInSlot(s)) {
