@@ -2,7 +2,10 @@
 // with its spawner left on and a full round of enemies, traps, loot and bullets
 // about the player, each step timed on its own (p99). Then the same round
 // stacked 1 to 16 times on one spot: the step must grow with the objects, no
-// faster, so the figure is the time per object at each stack. Top-ups, heals
+// faster, so the figure is the time per object at each stack. The overlapping
+// pairs are counted too: bullets flying through a stack of enemies overlap
+// each of them, so pairs grow as the square of the stack while objects grow
+// with it. Top-ups, heals
 // and restarts are not timed.
 #include <benchmark/benchmark.h>
 
@@ -14,6 +17,7 @@
 #include "crowd.h"
 #include "game/bosses/boss_manager.h"
 #include "game/state/progress.h"
+#include "platform/contacts/trigger_shape.h"
 
 namespace {
 
@@ -35,6 +39,7 @@ std::unique_ptr<GameFixture> BossRound(int stacks) {
 struct Timed {
   std::vector<double> us;
   std::size_t objects = 0;
+  std::size_t pairs = 0;  // overlapping trigger shapes: what the contact pass sorts each step
 };
 
 Timed Steps(benchmark::State& state, int stacks) {
@@ -59,6 +64,8 @@ Timed Steps(benchmark::State& state, int stacks) {
     g->t.engine.Step();
     t.us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     t.objects = std::max(t.objects, g->s().ObjectCount());
+    // Once a second: counting settles the pairs of removed objects, work the next step would do.
+    if (t.us.size() % 60 == 0) t.pairs = std::max(t.pairs, gl::Contacts(g->s()).PairCount());
   }
   std::sort(t.us.begin(), t.us.end());
   return t;
@@ -78,6 +85,7 @@ void StackedStep(benchmark::State& state) {
   state.counters["p50_us"] = t.us[t.us.size() / 2];
   state.counters["p99_us"] = t.us[t.us.size() * 99 / 100];
   state.counters["max_objects"] = n;
+  state.counters["max_pairs"] = static_cast<double>(t.pairs);
   state.counters["p50_ns_per_object"] = t.us[t.us.size() / 2] * 1000 / n;
   state.counters["p99_ns_per_object"] = t.us[t.us.size() * 99 / 100] * 1000 / n;
 }
