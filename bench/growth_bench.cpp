@@ -5,8 +5,7 @@
 // faster, so the figure is the time per object at each stack. The overlapping
 // pairs are counted too: bullets flying through a stack of enemies overlap
 // each of them, so pairs grow as the square of the stack while objects grow
-// with it. Top-ups, heals
-// and restarts are not timed.
+// with it. Top-ups, heals and restarts are not timed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
