@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "platform/store/sqlite_store.h"
@@ -162,6 +163,52 @@ TEST(RunHistory, ADamagedHistoryIsMovedAsideAndTheProgressIsUntouched) {
   const auto runs = s.history->Last(10);
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].distance, 20);
+}
+
+// Pages of the history that fail SQLite's check: the save's own check would
+// call the whole file damaged; the progress is sound, so only the history goes.
+TEST(RunHistory, AHistoryWithBrokenPagesIsMovedAsideAndTheProgressIsKept) {
+  testing_support::TempDir dir("history");
+  const fs::path file = dir.path / "gravelock" / "progress.db";
+  {
+    Save s(file, true);
+    s.store->SetInt("COINS", 777);
+    for (int i = 1; i <= 300; ++i) {  // enough rows for the table to have pages of its own
+      gl::RunRecord r = ARun(i);
+      ASSERT_TRUE(s.history->Keep(r));
+    }
+  }
+  ASSERT_FALSE(fs::exists(fs::path(file.string() + "-wal")) && fs::file_size(fs::path(file.string() + "-wal")) > 0);
+  // Scribble over the history's root page (an interior page: its child pointers go wrong).
+  int root = 0, pageSize = 0;
+  {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = 'run_history'", -1, &st, nullptr);
+    if (sqlite3_step(st) == SQLITE_ROW) root = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &st, nullptr);
+    if (sqlite3_step(st) == SQLITE_ROW) pageSize = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+  }
+  ASSERT_GT(root, 1);
+  {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(root - 1) * pageSize + 8);
+    const std::string junk(64, '\x7f');
+    f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+  }
+  ASSERT_NE(testing_support::IntegrityCheck(file), "ok");
+  Save s(file, true);
+  EXPECT_TRUE(s.store->movedAside().empty()) << s.messages.front();
+  EXPECT_EQ(s.store->GetInt("COINS"), 777);
+  EXPECT_FALSE(s.history->movedAside().empty());
+  ASSERT_TRUE(s.history->onFile());
+  gl::RunRecord r = ARun(5);
+  EXPECT_TRUE(s.history->Keep(r));
+  EXPECT_EQ(s.history->Last(10).size(), 1u);
 }
 
 TEST(RunHistory, AHistoryTableInAnotherProgramsDatabaseIsNotTakenForOurs) {
