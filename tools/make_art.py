@@ -222,18 +222,32 @@ def floor_tiles(c, grate=False):
     return svg(W12, H2, body)
 
 
+def wrapped(x, reach, draw):
+    """Draws a piece at x, and again one picture-width over where it reaches past
+    an edge, so copies laid side by side show it whole across the join."""
+    out = draw(x)
+    if x - reach < 0:
+        out += draw(x + W12)
+    if x + reach > W12:
+        out += draw(x - W12)
+    return out
+
+
 def floor_rock(c, gravel=False):
     import random
-    r = random.Random(7 if gravel else 3)
+    r = random.Random(3 if not gravel else 7)
     # Pieces lie side by side: the edge starts and ends at the same height and
-    # only the top is outlined, so no seam shows where two pieces meet.
+    # only the top is outlined, so no seam shows where two pieces meet; a
+    # pebble over an edge goes on in the next piece.
     top = [(x, 6 if x in (0, W12) else r.randint(0, 10)) for x in range(0, W12 + 1, 48)]
     line = " ".join(f"{x},{y}" for x, y in top)
     body = f'<path d="M0,{H2} L0,6 L{line.replace(" ", " L")} L{W12},6 L{W12},{H2} Z" fill="{c["floor"]}"/>'
     body += f'<polyline points="0,6 {line} {W12},6" fill="none" stroke="{INK}" stroke-width="3"/>'
     for _ in range(40 if gravel else 14):
         x, y, rr = r.randint(0, W12), r.randint(24, H2), r.randint(3, 7) if gravel else r.randint(8, 18)
-        body += f'<ellipse cx="{x}" cy="{y}" rx="{rr * 1.6}" ry="{rr}" fill="{shade(c["floor"], 0.75)}" stroke="{INK}" stroke-width="2"/>'
+        body += wrapped(x, rr * 1.6 + 2, lambda cx, y=y, rr=rr: (
+            f'<ellipse cx="{cx}" cy="{y}" rx="{rr * 1.6}" ry="{rr}" fill="{shade(c["floor"], 0.75)}" '
+            f'stroke="{INK}" stroke-width="2"/>'))
     return svg(W12, H2, body)
 
 
@@ -287,19 +301,25 @@ def wall_lab(c, pipes=False):
 def wall_cave(c, roots=False):
     import random
     r = random.Random(11 if roots else 5)
+    # Copies lie side by side: every rock, stalactite and root that reaches over
+    # an edge is drawn again over the other, so it runs on whole into the next.
     body = rect(0, 0, W12, H8, c["back"], False)
-    for i in range(9):
+    for i in range(8):
         x = i * W12 / 8 + r.randint(-30, 30)
-        body += (f'<path d="M{x - 90},{H8} Q{x - 70},{r.randint(80, 250)} {x},{r.randint(40, 160)} '
-                 f'Q{x + 70},{r.randint(80, 250)} {x + 90},{H8} Z" fill="{c["wall"] if i % 2 else shade(c["wall"], 0.8)}" '
-                 f'stroke="{INK}" stroke-width="3"/>')
+        peak, left, right = r.randint(40, 160), r.randint(80, 250), r.randint(80, 250)
+        fill = c["wall"] if i % 2 else shade(c["wall"], 0.8)
+        body += wrapped(x, 92, lambda cx, peak=peak, left=left, right=right, fill=fill: (
+            f'<path d="M{cx - 90},{H8} Q{cx - 70},{left} {cx},{peak} '
+            f'Q{cx + 70},{right} {cx + 90},{H8} Z" fill="{fill}" stroke="{INK}" stroke-width="3"/>'))
     for i in range(10):  # stalactites
-        x = r.randint(0, W12)
-        body += f'<path d="M{x - 20},0 L{x},{r.randint(50, 110)} L{x + 20},0 Z" fill="{shade(c["wall"], 0.7)}" stroke="{INK}" stroke-width="3"/>'
+        x, tip = r.randint(0, W12), r.randint(50, 110)
+        body += wrapped(x, 22, lambda cx, tip=tip: (
+            f'<path d="M{cx - 20},0 L{cx},{tip} L{cx + 20},0 Z" fill="{shade(c["wall"], 0.7)}" stroke="{INK}" stroke-width="3"/>'))
     if roots:
         for i in range(6):
-            x = r.randint(0, W12)
-            body += f'<path d="M{x},0 Q{x + 30},120 {x - 10},{r.randint(180, 300)}" stroke="#5a4630" stroke-width="8" fill="none" stroke-linecap="round"/>'
+            x, end = r.randint(0, W12), r.randint(180, 300)
+            body += wrapped(x, 40, lambda cx, end=end: (
+                f'<path d="M{cx},0 Q{cx + 30},120 {cx - 10},{end}" stroke="#5a4630" stroke-width="8" fill="none" stroke-linecap="round"/>'))
     else:
         for i in range(5):
             x, y = r.randint(40, W12 - 40), r.randint(200, 420)
@@ -318,7 +338,8 @@ def cemetery_ground(c):
     body += f'<polyline points="0,8 {line} {W12},8" fill="none" stroke="{INK}" stroke-width="3"/>'
     body += rect(0, 36, W12, H2 - 36, "#3a3028", False)
     for _ in range(12):
-        body += f'<ellipse cx="{r.randint(0, W12)}" cy="{r.randint(60, H2)}" rx="12" ry="6" fill="#4a4038"/>'
+        x, y = r.randint(0, W12), r.randint(60, H2)
+        body += wrapped(x, 12, lambda cx, y=y: f'<ellipse cx="{cx}" cy="{y}" rx="12" ry="6" fill="#4a4038"/>')
     return svg(W12, H2, body)
 
 
