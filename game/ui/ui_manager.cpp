@@ -1,6 +1,7 @@
 #include "game/ui/ui_manager.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "game/enemies/enemy.h"
@@ -46,6 +47,7 @@ void UIManager::Describe(gl::Fields<UIManager>& f) {
   f.Ref("deathBestLine", &UIManager::deathBestLine).Required();
   f.Ref("deathBestLineAds", &UIManager::deathBestLineAds).Required();
   f.Ref("newBestSound", &UIManager::newBestSound).Required();
+  f.Ref("bossName", &UIManager::bossName);
   f.Value("deathTitles", &UIManager::deathTitles).Required();
   f.Value("newBestText", &UIManager::newBestText);
   f.Value("newBestColor", &UIManager::newBestColor);
@@ -80,8 +82,13 @@ void UIManager::Describe(gl::Fields<UIManager>& f) {
 void UIManager::OnCreated() {
   // The player's death brings up the death screen.
   scene().Channel<PlayerDied>().Subscribe(*this, [this](const PlayerDied&) { Death(); });
-  // A boss's blow is told by the boss's name.
-  scene().Channel<BossFightStarted>().Subscribe(*this, [this](const BossFightStarted& e) { lastBoss_ = e.boss->name(); });
+  // A boss's blow is told by the boss's name, and its health bar wears it.
+  scene().Channel<BossFightStarted>().Subscribe(*this, [this](const BossFightStarted& e) {
+    lastBoss_ = e.boss->name();
+    std::string shown = lastBoss_;
+    for (char& c : shown) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (bossName) bossName->text = shown;
+  });
   scene().Channel<EnemyKilled>().Subscribe(*this, [this](const EnemyKilled&) { ++kills_; });
   scene().Channel<ShotFired>().Subscribe(*this, [this](const ShotFired&) { ++shots_; });
 }

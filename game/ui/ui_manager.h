@@ -91,6 +91,7 @@ class UIManager : public gl::Behaviour {
   gl::Ref<gl::UiLabel> deathBestLine;
   gl::Ref<gl::UiLabel> deathBestLineAds;
   gl::Ref<gl::AudioSource> newBestSound;
+  gl::Ref<gl::UiLabel> bossName;  // over the boss's health bar, who is fought (a screen may go without)
   DeathTitles deathTitles;
   std::string newBestText = "NEW BEST!";
   gl::Color newBestColor{255, 210, 63, 255};

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 
 #include "game/bosses/boss_manager.h"
@@ -41,6 +42,10 @@ struct Dying : GameFixture {
     ASSERT_EQ(list.size(), 1u) << name;
     director().StartBoss();
     Steps(1);
+    // The boss's health bar wears its name.
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(text("Canvas/BossHealth/Name"), upper);
   }
 };
 
