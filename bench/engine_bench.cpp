@@ -63,16 +63,34 @@ std::string Document(int n) {
   return doc + "]}";
 }
 
+// A first load: the document read, compiled and built.
 void LoadScene(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   testing_support::TestEngine t;
-  t.engine.assets().AddDocument("scenes/a.json", Document(n));
+  const std::string doc = Document(n);
   for (auto _ : state) {
+    state.PauseTiming();
+    t.engine.assets().AddDocument("scenes/a.json", doc);  // forgets the compiled scene
+    state.ResumeTiming();
     std::string error = t.engine.LoadScene(0);
     if (!error.empty()) state.SkipWithError(error.c_str());
   }
   state.counters["objects"] = 2 * n;
 }
 BENCHMARK(LoadScene)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// A restart: the same scene built again from the document compiled before.
+void ReloadScene(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  testing_support::TestEngine t;
+  t.engine.assets().AddDocument("scenes/a.json", Document(n));
+  if (std::string error = t.engine.LoadScene(0); !error.empty()) state.SkipWithError(error.c_str());
+  for (auto _ : state) {
+    std::string error = t.engine.LoadScene(0);
+    if (!error.empty()) state.SkipWithError(error.c_str());
+  }
+  state.counters["objects"] = 2 * n;
+}
+BENCHMARK(ReloadScene)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
