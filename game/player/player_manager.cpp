@@ -1,6 +1,7 @@
 #include "game/player/player_manager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "game/bosses/boss_manager.h"
@@ -12,6 +13,7 @@
 #include "game/ui/ui_manager.h"
 #include "game/world/big_monster_manager.h"
 #include "platform/core/scene.h"
+#include "platform/core/sprite_renderer.h"
 #include "platform/input/input.h"
 
 namespace game {
@@ -312,8 +314,13 @@ gl::TimedTask PlayerManager::RightShoot(float wait) {
 }
 
 Bullet& PlayerManager::FireBullet(int side) {
-  // 1. Show the flash, hidden again shortly.
-  At(shootEffect, character_)->SetActive(true);
+  // 1. Show the flash on the side the bullet leaves, hidden again shortly.
+  gl::Object& flash = *At(shootEffect, character_);
+  gl::Vec3 at = flash.localPosition();
+  at.x = side * std::fabs(at.x);
+  flash.SetLocalPosition(at);
+  if (auto* art = flash.Get<gl::SpriteRenderer>()) art->flipX = side < 0;
+  flash.SetActive(true);
   StartTask(DeactivateShootEffect());
   // 2. The character's bullet at the muzzle, turned as the muzzle is.
   gl::Object& muzzle = *At(bulletSpawnTransform, character_);
