@@ -36,6 +36,8 @@ class BrowserSave {
   // The browser finished a sync.
   void Synced(bool ok);
 
+  // A write not yet kept by the browser: changed since the last sync began, or a sync still running.
+  bool Pending() const { return syncing_ || Changed(); }
   int syncs() const { return syncs_; }
   int failedSyncs() const { return failedSyncs_; }
 

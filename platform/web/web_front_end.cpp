@@ -63,6 +63,11 @@ EMSCRIPTEN_KEEPALIVE void gravelock_web_saved(int ok) {
   if (gl::theLoop && gl::theLoop->save) gl::theLoop->save->Synced(ok != 0);
 }
 
+// Whether a write still waits for the browser to keep it (the browser tests wait on it).
+EMSCRIPTEN_KEEPALIVE int gravelock_web_save_pending() {
+  return gl::theLoop && gl::theLoop->save && gl::theLoop->save->Pending() ? 1 : 0;
+}
+
 // Frames drawn so far, for the page's frame rate.
 EMSCRIPTEN_KEEPALIVE unsigned gravelock_web_frames() { return gl::theLoop ? gl::theLoop->frames : 0; }
 

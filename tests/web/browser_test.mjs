@@ -85,6 +85,16 @@ async function open(context, { firstVisit = false } = {}) {
   return page;
 }
 
+// The save's promise: a write is kept once the next sync after it has finished,
+// and syncs follow writes within about a second.
+async function waitUntilKept(page) {
+  const until = Date.now() + 8000;
+  while (await page.evaluate(() => Module._gravelock_web_save_pending())) {
+    if (Date.now() > until) throw new Error("the save still waited for the browser after 8 s");
+    await page.waitForTimeout(100);
+  }
+}
+
 async function framesPerSecond(page, seconds) {
   const f0 = await page.evaluate(() => Module._gravelock_web_frames());
   await page.waitForTimeout(seconds * 1000);
@@ -178,7 +188,7 @@ await check("a run left to itself is lost: the death menu shows and the best dis
 });
 
 await check("a reload keeps the best distance", async () => {
-  await page.waitForTimeout(1500);  // the next sync after the last write
+  await waitUntilKept(page);
   await page.reload();
   await page.waitForFunction(() => window.gravelockFirstFrameMs !== undefined, null, { timeout: 60000 });
   assert.equal(await stored(page, "BEST_DISTANCE"), best);
@@ -192,7 +202,7 @@ await check("a tab closed mid-run keeps what the run stored more than a second b
   assert.equal(await stored(tab, "FIRST_RUN_SEEN"), 0);
   await playLesson(tab, tabCdp);  // its end is stored mid-run
   assert.equal(await stored(tab, "FIRST_RUN_SEEN"), 1);
-  await tab.waitForTimeout(2500);
+  await waitUntilKept(tab);
   await tab.close({ runBeforeUnload: false });
   tab = await open(fresh);
   assert.equal(await stored(tab, "FIRST_RUN_SEEN"), 1, "the lesson's end was lost with the tab");
