@@ -1,7 +1,6 @@
 #include "platform/web/browser_save.h"
 
 #include <emscripten.h>
-#include <sys/stat.h>
 
 #include <iostream>
 #include <string>
@@ -15,20 +14,22 @@ EM_JS(void, gravelock_start_sync, (), { Module.gravelockSync(); });
 // The clock the browser's file system stamps files with.
 EM_JS(double, gravelock_date_now, (), { return Date.now(); });
 
-// Newest change to the save or its log, in wall-clock ms (the browser's file
-// system stamps files with Date.now()).
-double NewestChange() {
-  double newest = 0;
-  for (const char* suffix : {"", "-wal"}) {
-    struct stat st {};
-    const std::string file = std::string(gl::BrowserSave::kFile) + suffix;
-    if (::stat(file.c_str(), &st) == 0) {
-      const double ms = static_cast<double>(st.st_mtim.tv_sec) * 1000.0 + static_cast<double>(st.st_mtim.tv_nsec) / 1e6;
-      if (ms > newest) newest = ms;
-    }
-  }
+// Newest change to the save or its log, in wall-clock ms, as the browser's file
+// system keeps it (its stat() rounds to whole seconds, which hid a write made
+// within the second after a sync began).
+EM_JS(double, gravelock_newest_change, (const char* file), {
+  var newest = 0;
+  var path = UTF8ToString(file);
+  [path, path + "-wal"].forEach(function (p) {
+    try {
+      var t = FS.stat(p).mtime.getTime();
+      if (t > newest) newest = t;
+    } catch (e) {}
+  });
   return newest;
-}
+});
+
+double NewestChange() { return gravelock_newest_change(gl::BrowserSave::kFile); }
 
 }  // namespace
 
