@@ -194,7 +194,7 @@ await check("a reload keeps the best distance", async () => {
   assert.equal(await stored(page, "BEST_DISTANCE"), best);
 });
 
-await check("a tab closed mid-run keeps what the run stored more than a second before", async () => {
+await check("a tab closed mid-run keeps what the save said was kept", async () => {
   const fresh = await browser.newContext(PHONE);
   let tab = await open(fresh);
   const tabCdp = await fresh.newCDPSession(tab);
