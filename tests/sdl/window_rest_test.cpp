@@ -15,9 +15,25 @@
 #include "platform/store/progress_store.h"
 #include "support/temp_dir.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
+// SDL loads its video libraries at run time and unloads them at exit, so a leak
+// checker sees their leftovers with no library to blame (the window tests run
+// the game with leak checking off for the same reason); our own code is
+// leak-checked by every other test.
+struct LeaksOfUnloadedLibrariesIgnored {
+#if defined(__SANITIZE_ADDRESS__)
+  LeaksOfUnloadedLibrariesIgnored() { __lsan_disable(); }
+  ~LeaksOfUnloadedLibrariesIgnored() { __lsan_enable(); }
+#endif
+};
+
 TEST(WindowRest, AnIdleMenuDrawsOnlyWhenWhatItShowsChanges) {
+  LeaksOfUnloadedLibrariesIgnored sdlsOwn;
   ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   testing_support::TempDir dir("window_rest");

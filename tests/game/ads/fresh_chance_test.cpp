@@ -166,14 +166,14 @@ TEST(FreshChance, EnemiesTakenAwayByTheContinueDropNothingAndFarOnesStay) {
   r.Make("enemies/melee_mansion", {r.px() + 5, -1.95f, 0}).Get<game::MeleeEnemy>()->SetDirection(-1);
   gl::Object& far = r.Make("enemies/melee_mansion", {r.px() + 14, -1.95f, 0});
   far.Get<game::MeleeEnemy>()->SetDirection(-1);
-  gl::Object& trap = r.Trap("fire", 5.5f);
+  gl::Ref<gl::Object> trap = &r.Trap("fire", 5.5f);  // gone once the continue has removed it
   r.Steps(1);
   r.player().TakeHit({HitKind::Monster, "test"});
   r.Seconds(3);
   const auto loot = r.s().FindBehaviours<game::LootProjectile>().size();
   r.find("Canvas/WinMenuAds/Panel/Continue").Get<gl::UiButton>()->Click();
   r.Steps(1);
-  EXPECT_TRUE(trap.destroyPending() || !r.s().FindBehaviour<game::TrapManager>()) << "the trap within six units goes";
+  EXPECT_TRUE(!trap || trap->destroyPending()) << "the trap within six units goes";
   int dead = 0, alive = 0;
   for (auto* e : r.s().FindBehaviours<game::MeleeEnemy>()) (e->dead() ? dead : alive) += 1;
   EXPECT_EQ(dead, 1) << "the near one dies as it always does";
