@@ -19,14 +19,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Occurrences;
 using testing_support::ProgramResult;
 using testing_support::TempDir;
-
-std::size_t Count(const std::string& text, const std::string& part) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-  return n;
-}
 
 std::string Read(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -123,7 +118,7 @@ TEST(CommandLine, EachFlagDoesWhatItSaysOrStopsWithOneClearMessage) {
     if (c.rc == 0) {
       EXPECT_NE(r.out.find(c.said), std::string::npos) << line << "\n" << r.out;
     } else {
-      EXPECT_EQ(Count(r.err, c.said), 1u) << line << "\nsaid: " << r.err;
+      EXPECT_EQ(Occurrences(r.err, c.said), 1u) << line << "\nsaid: " << r.err;
     }
   }
   // Nothing that was refused was written over or made.
@@ -139,8 +134,8 @@ TEST(CommandLine, AudioOutWritesTheRunsMixedSoundAndItsLevels) {
   Cli cli;
   ProgramResult r = cli.Run({"--headless", "--scene", "1", "--seconds", "4", "--audio-out", cli.Path("run.wav")});
   ASSERT_EQ(r.rc, 0) << r.err;
-  EXPECT_EQ(Count(r.err, "audio: " + cli.Path("run.wav") + " seconds=4.00 "), 1u) << r.err;
-  EXPECT_EQ(Count(r.err, " clipped=0 "), 1u) << r.err;
+  EXPECT_EQ(Occurrences(r.err, "audio: " + cli.Path("run.wav") + " seconds=4.00 "), 1u) << r.err;
+  EXPECT_EQ(Occurrences(r.err, " clipped=0 "), 1u) << r.err;
   // 4 s of 16-bit stereo at 44.1 kHz: the data chunk says so, and the game's
   // mark follows it.
   std::ifstream in(cli.dir.path / "run.wav", std::ios::binary);
@@ -235,7 +230,7 @@ TEST(CommandLine, AWindowPictureThatCannotBeWrittenFailsTheRun) {
                 {"DISPLAY=" + x.display, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
   }
   EXPECT_EQ(r.rc, 1) << r.err;
-  EXPECT_EQ(Count(r.err, "cannot write the screenshot"), 1u) << r.err;
+  EXPECT_EQ(Occurrences(r.err, "cannot write the screenshot"), 1u) << r.err;
 }
 
 }  // namespace

@@ -71,8 +71,12 @@ TEST(FirstMinuteScreens, EachPromptOfTheLessonShowsItsWordsAndHandOnItsHalf) {
     Shot shot(g, c.name);
     // The words and the hand stand where the prompt means, under the HUD.
     EXPECT_GT(shot.Bright(c.x0, 150, c.x1, 560), 1500) << c.name;
-    if (c.asked == Gesture::ShootRight) EXPECT_LT(shot.Bright(0, 150, 560, 560), 1500) << "nothing of it on the left";
-    if (c.asked == Gesture::ShootLeft) EXPECT_LT(shot.Bright(720, 150, 1280, 560), 1500) << "nothing of it on the right";
+    if (c.asked == Gesture::ShootRight) {
+      EXPECT_LT(shot.Bright(0, 150, 560, 560), 1500) << "nothing of it on the left";
+    }
+    if (c.asked == Gesture::ShootLeft) {
+      EXPECT_LT(shot.Bright(720, 150, 1280, 560), 1500) << "nothing of it on the right";
+    }
     g.Key(c.key);
     g.Steps(1);
   }

@@ -15,14 +15,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Occurrences;
 using testing_support::ProgramResult;
 using testing_support::TempDir;
-
-std::size_t Count(const std::string& text, const std::string& part) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-  return n;
-}
 
 struct Gravelock {
   TempDir dir{"flag-values"};
@@ -77,7 +72,7 @@ TEST(FlagValues, EmptyNamesMissingValuesAndAlmostNumbersAreRefused) {
     for (auto& a : c.args) line += "[" + a + "] ";
     ProgramResult r = g.Run(c.args);
     EXPECT_EQ(r.rc, 2) << line << "\n" << r.err;
-    EXPECT_EQ(Count(r.err, c.said), 1u) << line << "\nsaid: " << r.err;
+    EXPECT_EQ(Occurrences(r.err, c.said), 1u) << line << "\nsaid: " << r.err;
   }
   EXPECT_FALSE(fs::exists(g.dir.path / "q.db"));
   // What is written as a number is still read as one.
@@ -103,7 +98,7 @@ TEST(FlagValues, AnInputLogObeysTheLongestRunAndOnlyAPlainFileIsRead) {
   for (const auto& c : cases) {
     ProgramResult r = g.Run({"--headless", "--replay", c.file});
     EXPECT_EQ(r.rc, 1) << c.file << "\n" << r.err;
-    EXPECT_EQ(Count(r.err, c.said), 1u) << c.file << "\nsaid: " << r.err;
+    EXPECT_EQ(Occurrences(r.err, c.said), 1u) << c.file << "\nsaid: " << r.err;
   }
 }
 

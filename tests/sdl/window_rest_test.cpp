@@ -25,7 +25,7 @@ namespace {
 // checker sees their leftovers with no library to blame (the window tests run
 // the game with leak checking off for the same reason); our own code is
 // leak-checked by every other test.
-struct LeaksOfUnloadedLibrariesIgnored {
+struct [[maybe_unused]] LeaksOfUnloadedLibrariesIgnored {
 #if defined(__SANITIZE_ADDRESS__)
   LeaksOfUnloadedLibrariesIgnored() { __lsan_disable(); }
   ~LeaksOfUnloadedLibrariesIgnored() { __lsan_enable(); }
@@ -33,7 +33,7 @@ struct LeaksOfUnloadedLibrariesIgnored {
 };
 
 TEST(WindowRest, AnIdleMenuDrawsOnlyWhenWhatItShowsChanges) {
-  LeaksOfUnloadedLibrariesIgnored sdlsOwn;
+  [[maybe_unused]] LeaksOfUnloadedLibrariesIgnored sdlsOwn;
   ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   testing_support::TempDir dir("window_rest");

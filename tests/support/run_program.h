@@ -76,6 +76,13 @@ inline ProgramResult RunProgram(const std::vector<std::string>& argv, const std:
   return r;
 }
 
+// How many times `part` stands in `text`: a message the binary says once must not be said twice.
+inline std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
+
 // A virtual X server on a display of its own for as long as this lives; `display`
 // is empty when Xvfb is not installed.
 struct VirtualDisplay {

@@ -69,7 +69,9 @@ TEST(FallenBoss, ItsProjectilesInFlightFadeOutHarmlessAndTheSpidersThreadGoes) {
     EXPECT_EQ(g.player().numsStoppingWEB(), 0) << "nor holds";
     g.Seconds(2);
     EXPECT_FALSE(shot) << "gone once faded";
-    if (auto* spider = boss.Get<game::SpiderManager>()) EXPECT_FALSE(spider->thread->activeInHierarchy()) << "her thread goes with her";
+    if (auto* spider = boss.Get<game::SpiderManager>()) {
+      EXPECT_FALSE(spider->thread->activeInHierarchy()) << "her thread goes with her";
+    }
   }
 }
 

@@ -32,14 +32,6 @@ struct Fight : GameFixture {
     m->SetDirection(dir);
     return *m;
   }
-  // A tap at a screen point: down in one step, up in the next.
-  void Tap(gl::Vec2 at) {
-    gl::InputFrame down, up;
-    down.touches.push_back({0, at, gl::TouchPhase::Began});
-    up.touches.push_back({0, at, gl::TouchPhase::Ended});
-    t.engine.Step(down);
-    t.engine.Step(up);
-  }
   void TapLeft() { Tap({200, 300}); }
   void TapRight() { Tap({1080, 300}); }
   std::vector<game::Bullet*> Bullets(bool enemy) {

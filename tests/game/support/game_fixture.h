@@ -71,6 +71,14 @@ struct GameFixture {
     f.keysDown.push_back(k);
     t.engine.Step(f);
   }
+  // A tap at a screen point: down in one step, up in the next.
+  void Tap(gl::Vec2 at) {
+    gl::InputFrame down, up;
+    down.touches.push_back({0, at, gl::TouchPhase::Began});
+    up.touches.push_back({0, at, gl::TouchPhase::Ended});
+    t.engine.Step(down);
+    t.engine.Step(up);
+  }
 
   // A template made at `at` as the game makes it: an enemy or a trap is
   // handed the player and the camera, as the spawner hands them.

@@ -16,13 +16,6 @@ struct Tally : GameFixture {
     StartRun();
     s().FindByName("EnemySpawner")->SetActive(false);  // each test places its own enemies
   }
-  void Tap(gl::Vec2 at) {
-    gl::InputFrame down, up;
-    down.touches.push_back({0, at, gl::TouchPhase::Began});
-    up.touches.push_back({0, at, gl::TouchPhase::Ended});
-    t.engine.Step(down);
-    t.engine.Step(up);
-  }
 };
 
 TEST(RunTally, AShotIntoNothingCountsAShotAndNoKill) {

@@ -72,7 +72,9 @@ TEST(ShopLooks, EachEntrySaysWhetherItCanBeBoughtAndChangesWithTheCoins) {
   EXPECT_EQ(g.Entry(2).offer(), Offer::Owned);
   EXPECT_EQ(g.Entry(2).price_display->text, "OWNED");
   for (int id = 1; id <= g.ItemCount(); ++id)
-    if (id != 2 && id != 4) EXPECT_EQ(g.Entry(id).offer(), Offer::TooDear) << id;
+    if (id != 2 && id != 4) {
+      EXPECT_EQ(g.Entry(id).offer(), Offer::TooDear) << id;
+    }
   // A greyed button still answers: it says why, as the shop always has.
   g.Entry(1).btn->Click();
   g.Steps(1);
@@ -118,8 +120,9 @@ TEST(ShopLooks, ALinkThatCannotOpenSaysSoOnScreen) {
     g.find(c.button).Get<gl::UiButton>()->Click();
     g.Steps(1);
     EXPECT_EQ(g.message().rfind(c.said, 0), 0u) << c.button << ": " << g.message();
-    if (std::string(c.button).find("Support") != std::string::npos)
+    if (std::string(c.button).find("Support") != std::string::npos) {
       EXPECT_NE(g.message().find(g.mm().supportAddress), std::string::npos) << "the address to write to by hand";
+    }
   }
   // A link that opens says nothing.
   Shop g;
