@@ -1,5 +1,6 @@
 #include "platform/headless/input_log.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 
 #include "platform/core/assets.h"
 #include "platform/headless/output_path.h"
+#include "platform/input/bindings.h"
 
 namespace gl {
 
@@ -26,23 +28,10 @@ const char* PhaseName(TouchPhase p) {
 }
 }  // namespace
 
-const char* KeyName(Key k) {
-  switch (k) {
-    case Key::Space: return "Space";
-    case Key::S: return "S";
-    case Key::A: return "A";
-    case Key::D: return "D";
-    case Key::Escape: return "Escape";
-    case Key::P: return "P";
-    case Key::Left: return "Left";
-    case Key::Right: return "Right";
-    case Key::Down: return "Down";
-    case Key::Up: return "Up";
-    case Key::Enter: return "Enter";
-    case Key::F11: return "F11";
-    default: break;  // keys only a binding gives meaning never reach a log (bindings.h)
-  }
-  return "?";
+// A logged key is written as the name a player sees for it; keys only a
+// binding gives meaning never reach a log (bindings.h).
+std::string KeyName(Key k) {
+  return std::find(std::begin(kKeys), std::end(kKeys), k) != std::end(kKeys) ? KeyLabel(k) : "?";
 }
 
 std::string InputLog::Write() const {

@@ -49,6 +49,6 @@ struct InputLog {
   void Save(const std::string& path) const;
 };
 
-const char* KeyName(Key k);
+std::string KeyName(Key k);
 
 }  // namespace gl

@@ -28,12 +28,14 @@
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/scene_renderer.h"
 #include "support/game_fixture.h"
+#include "support/sdl_pixels.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::CountPixels;
 
 using testing_support::RunProgram;
 using testing_support::TempDir;
@@ -42,26 +44,12 @@ using testing_support::VirtualDisplay;
 // A home of the test's own, so the game's default save never lands in the real one.
 std::string Home(const TempDir& dir) { return "HOME=" + dir.path.string(); }
 
-// Pixels of a picture in a window-space box (y down) that pass a colour test.
-template <typename Pred>
-int Count(SDL_Surface* s, int x0, int y0, int x1, int y1, Pred pred) {
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      Uint8 r, g, b, a;
-      SDL_GetRGBA(static_cast<Uint32*>(rgba->pixels)[y * (rgba->pitch / 4) + x], rgba->format, &r, &g, &b, &a);
-      n += pred(r, g, b);
-    }
-  SDL_FreeSurface(rgba);
-  return n;
-}
 
 // An off-screen 1280x720 canvas for the scene drawer.
 struct Canvas : gl::OffscreenTarget {
   // Pixels of the placeholder's magenta.
   int Magenta() const {
-    return Count(surface, 0, 0, surface->w, surface->h, [](int r, int g, int b) { return r == 255 && g == 0 && b == 255; });
+    return CountPixels(surface, 0, 0, surface->w, surface->h, [](int r, int g, int b) { return r == 255 && g == 0 && b == 255; });
   }
 };
 
@@ -188,7 +176,7 @@ struct Screen {
   // Pixels in a box of the screen (y down) that pass a colour test.
   template <typename Pred>
   int In(int x0, int y0, int x1, int y1, Pred pred) {
-    return Count(canvas.surface, std::max(0, x0), std::max(0, y0), std::min(1280, x1), std::min(720, y1), pred);
+    return CountPixels(canvas.surface, std::max(0, x0), std::max(0, y0), std::min(1280, x1), std::min(720, y1), pred);
   }
 };
 
@@ -541,10 +529,10 @@ TEST(Desktop, PlaysAScriptedRunInARealWindowUnderAVirtualDisplay) {
     for (int x = 0; x < 1280; x += 7) colours.insert(static_cast<Uint32*>(shot->pixels)[y * (shot->pitch / 4) + x] & 0xffffff);
   EXPECT_GT(colours.size(), 50u);
   // The health hearts in the top left corner.
-  EXPECT_GT(Count(shot, 20, 15, 170, 65, [](int r, int g, int b) { return r > 190 && g < 90 && b < 100; }), 500);
+  EXPECT_GT(CountPixels(shot, 20, 15, 170, 65, [](int r, int g, int b) { return r > 190 && g < 90 && b < 100; }), 500);
   // The detective's ochre coat where the camera puts the player: 5.5 units left of centre, 2 below it.
   const int px = 640 - static_cast<int>(5.5 * 72), py = 360 + 2 * 72;
-  EXPECT_GT(Count(shot, px - 40, py - 70, px + 40, py + 40,
+  EXPECT_GT(CountPixels(shot, px - 40, py - 70, px + 40, py + 40,
                   [](int r, int g, int b) { return r > 150 && g > 100 && g < 160 && b < 90; }),
             200);
   SDL_FreeSurface(shot);

@@ -14,26 +14,14 @@
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/scene_renderer.h"
 #include "support/game_fixture.h"
+#include "support/sdl_pixels.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::CountPixels;
 using Gesture = game::FirstRun::Gesture;
 
-// Pixels in a box of the screen (y down) that pass a colour test.
-template <typename Pred>
-int Count(SDL_Surface* s, int x0, int y0, int x1, int y1, Pred pred) {
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      Uint8 r, g, b, a;
-      SDL_GetRGBA(static_cast<Uint32*>(rgba->pixels)[y * (rgba->pitch / 4) + x], rgba->format, &r, &g, &b, &a);
-      n += pred(r, g, b);
-    }
-  SDL_FreeSurface(rgba);
-  return n;
-}
 
 struct Shot {
   gl::OffscreenTarget canvas;
@@ -48,7 +36,7 @@ struct Shot {
   }
   // White text and the hand's light fill: bright pixels.
   int Bright(int x0, int y0, int x1, int y1) {
-    return Count(canvas.surface, x0, y0, x1, y1, [](int r, int g, int b) { return r > 225 && g > 225 && b > 225; });
+    return CountPixels(canvas.surface, x0, y0, x1, y1, [](int r, int g, int b) { return r > 225 && g > 225 && b > 225; });
   }
 };
 
@@ -100,7 +88,7 @@ TEST(FirstMinuteScreens, TheDeathScreenNamesTheCauseAndANewBest) {
   Shot shot(g, "death_shot_down_new_best");
   // The title's white letters on the panel's top, the best line's gold under the distance.
   EXPECT_GT(shot.Bright(380, 60, 900, 140), 1500);
-  EXPECT_GT(Count(shot.canvas.surface, 480, 215, 800, 275, [](int r, int gr, int b) { return r > 230 && gr > 180 && b < 120; }),
+  EXPECT_GT(CountPixels(shot.canvas.surface, 480, 215, 800, 275, [](int r, int gr, int b) { return r > 230 && gr > 180 && b < 120; }),
             400);
 }
 

@@ -33,7 +33,6 @@ struct Revival : GameFixture {
     startGap = px() - monster().object().Position().x;
   }
   float px() { return player().object().Position().x; }
-  game::BossManager& director() { return *find("BossManager").Get<game::BossManager>(); }
   // One point of health left, so that the hazard's next blow kills.
   void OneHeartLeft() {
     player().GrantInvulnerability(0);
@@ -42,11 +41,8 @@ struct Revival : GameFixture {
   // A fight with one kind of boss, in position, the player untouched on the way.
   template <class Kind>
   Kind& Fight(const std::string& name, const std::function<void(Kind&)>& tune = {}) {
-    auto& list = director().bosses;
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const game::BossManager::Boss& b) { return b.boss->nodes[0].name != name; }),
-               list.end());
-    gl::Vec3 p = player().object().Position();
-    player().object().SetPosition({static_cast<float>(250 * 3 + 0.5 - s().origin().x), p.y, p.z});
+    OnlyBoss(name);
+    PlayerAt(250);
     Steps(1);
     auto& boss = *director().currentBoss()->Get<Kind>();
     if (tune) tune(boss);

@@ -37,16 +37,12 @@ struct Duel : GameFixture {
     find("EnemySpawner").SetActive(false);  // only the attack under test
     find("BigMonster").SetActive(false);    // a held player may stand as long as it needs
   }
-  game::BossManager& director() { return *find("BossManager").Get<game::BossManager>(); }
   // A fight with one kind of boss, in position; its own loop kept quiet by
   // `quiet` so that only the attack the test starts comes.
   template <class Kind>
   Kind& Fight(const std::string& name, const std::function<void(Kind&)>& quiet) {
-    auto& list = director().bosses;
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const game::BossManager::Boss& b) { return b.boss->nodes[0].name != name; }),
-               list.end());
-    gl::Vec3 p = player().object().Position();
-    player().object().SetPosition({static_cast<float>(250 * 3 + 0.5 - s().origin().x), p.y, p.z});
+    OnlyBoss(name);
+    PlayerAt(250);
     Steps(1);
     auto& boss = *director().currentBoss()->Get<Kind>();
     quiet(boss);

@@ -16,10 +16,8 @@ namespace {
 double BotBeats(const std::string& kind, std::uint64_t seed) {
   testing_support::GameFixture g(seed);
   g.StartRun();
-  auto* director = g.find("BossManager").Get<game::BossManager>();
-  auto& list = director->bosses;
-  list.erase(std::remove_if(list.begin(), list.end(), [&](const game::BossManager::Boss& b) { return b.boss->nodes[0].name != kind; }),
-             list.end());
+  auto* director = &g.director();
+  g.OnlyBoss(kind);
   gl::Ref<gl::Object> run = &director->object();
   gl::Vec3 p = g.player().object().Position();
   g.player().object().SetPosition({static_cast<float>(245 * 3 - g.s().origin().x), p.y, p.z});

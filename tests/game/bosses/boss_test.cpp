@@ -24,20 +24,15 @@ struct BossRun : GameFixture {
     StartRun();
     find("EnemySpawner").SetActive(false);  // only the boss
     // The fights of these tests are the Hunter's, whatever the list draws.
-    auto& list = director().bosses;
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [](const game::BossManager::Boss& b) { return b.boss->nodes[0].name != "Hunter"; }),
-               list.end());
+    OnlyBoss("Hunter");
   }
-  game::BossManager& director() { return *find("BossManager").Get<game::BossManager>(); }
   game::HunterManager* hunter() {
     gl::Object* b = director().currentBoss();
     return b ? b->Get<game::HunterManager>() : nullptr;
   }
   // Puts the player at a distance in metres (3 units a metre) and steps once.
   void At(double metres) {
-    gl::Vec3 p = player().object().Position();
-    player().object().SetPosition({static_cast<float>(metres * 3 + 0.5 - s().origin().x), p.y, p.z});
+    PlayerAt(metres);
     Steps(1);
   }
   // Steps until the Hunter is in position, at most a minute.

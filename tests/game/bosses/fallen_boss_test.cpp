@@ -36,12 +36,9 @@ TEST(FallenBoss, ItsProjectilesInFlightFadeOutHarmlessAndTheSpidersThreadGoes) {
     g.StartRun();
     g.find("EnemySpawner").SetActive(false);
     g.find("BigMonster").SetActive(false);
-    auto& director = *g.find("BossManager").Get<game::BossManager>();
-    auto& list = director.bosses;
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const game::BossManager::Boss& b) { return b.boss->nodes[0].name != k.name; }),
-               list.end());
-    gl::Vec3 p = g.player().object().Position();
-    g.player().object().SetPosition({static_cast<float>(250 * 3 + 0.5 - g.s().origin().x), p.y, p.z});
+    auto& director = g.director();
+    g.OnlyBoss(k.name);
+    g.PlayerAt(250);
     g.Steps(1);
     gl::Object& boss = *director.currentBoss();
     auto* frame = boss.Get<game::BossFrame>();

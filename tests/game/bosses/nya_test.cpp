@@ -25,11 +25,8 @@ struct NyaRun : GameFixture {
     StartRun();
     find("EnemySpawner").SetActive(false);  // only the boss
     // Every fight of this run is the Nya's.
-    auto& list = director().bosses;
-    list.erase(std::remove_if(list.begin(), list.end(), [](const game::BossManager::Boss& b) { return b.boss->nodes[0].name != "Nya"; }),
-               list.end());
+    OnlyBoss("Nya");
   }
-  game::BossManager& director() { return *find("BossManager").Get<game::BossManager>(); }
   // The fight's Nya, also after the fight has been handed back.
   game::NyaManager& nya() { return *boss->Get<game::NyaManager>(); }
   int Triggers(const char* name) {
@@ -38,8 +35,7 @@ struct NyaRun : GameFixture {
   }
   // To 250 m: the fight begins on this step.
   void Fight() {
-    gl::Vec3 p = player().object().Position();
-    player().object().SetPosition({static_cast<float>(250 * 3 + 0.5 - s().origin().x), p.y, p.z});
+    PlayerAt(250);
     Steps(1);
     ASSERT_TRUE(director().FightUnderway());
     boss = director().currentBoss();

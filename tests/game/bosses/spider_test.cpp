@@ -30,12 +30,8 @@ struct SpiderRun : GameFixture {
     StartRun();
     find("EnemySpawner").SetActive(false);  // only the boss
     find("BigMonster").SetActive(false);    // the player may stand as long as a test needs
-    auto& list = director().bosses;
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [](const game::BossManager::Boss& b) { return b.boss->nodes[0].name != "Spider"; }),
-               list.end());
+    OnlyBoss("Spider");
   }
-  game::BossManager& director() { return *find("BossManager").Get<game::BossManager>(); }
   game::SpiderManager& spider() { return *boss->Get<game::SpiderManager>(); }
   int Triggers(const char* name) {
     const auto& t = spider().object().Get<gl::Animator>()->firedTriggers();
@@ -43,8 +39,7 @@ struct SpiderRun : GameFixture {
   }
   float y() { return spider().object().Position().y; }
   void Fight() {
-    gl::Vec3 p = player().object().Position();
-    player().object().SetPosition({static_cast<float>(250 * 3 + 0.5 - s().origin().x), p.y, p.z});
+    PlayerAt(250);
     Steps(1);
     ASSERT_TRUE(director().FightUnderway());
     boss = director().currentBoss();

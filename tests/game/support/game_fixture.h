@@ -6,7 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "game/bosses/boss_manager.h"
 #include "game/enemies/corridor_enemy.h"
 #include "game/enemies/enemy_spawner.h"
 #include "game/enemies/loot_projectile.h"
@@ -98,6 +100,18 @@ struct GameFixture {
   game::PlayerManager& player() { return *s().FindWithTag("Player")->Get<game::PlayerManager>(); }
   game::BigMonsterManager& monster() { return *s().FindWithTag("BigMonster")->Get<game::BigMonsterManager>(); }
   game::UIManager& ui() { return *s().FindWithTag("UIManager")->Get<game::UIManager>(); }
+  game::BossManager& director() { return *find("BossManager").Get<game::BossManager>(); }
+  // From now on every fight of the run brings this kind of boss ("Hunter", "Nya", "Spider").
+  void OnlyBoss(const std::string& name) {
+    auto& list = director().bosses;
+    std::erase_if(list, [&](const game::BossManager::Boss& b) { return b.boss->nodes[0].name != name; });
+  }
+  // Puts the player at a distance in metres (3 units a metre; half a unit past
+  // it, so the metre counts); the next step sees it.
+  void PlayerAt(double metres) {
+    gl::Vec3 p = player().object().Position();
+    player().object().SetPosition({static_cast<float>(metres * 3 + 0.5 - s().origin().x), p.y, p.z});
+  }
   gl::Object& find(const std::string& path) { return FindPath(s(), path); }
   std::string text(const std::string& path) { return find(path).Get<gl::UiLabel>()->text; }
   bool shown(const std::string& path) { return find(path).activeInHierarchy(); }

@@ -32,14 +32,10 @@ struct Dying : GameFixture {
     ASSERT_LT(player().health(), 1);
   }
   void UntilDeathMenu() { Seconds(2.6); }
-  game::BossManager& director() { return *find("BossManager").Get<game::BossManager>(); }
   // A fight with the named boss of the director's list.
   void FightWith(const std::string& name) {
-    auto& list = director().bosses;
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [&](const game::BossManager::Boss& b) { return b.boss->nodes[0].name != name; }),
-               list.end());
-    ASSERT_EQ(list.size(), 1u) << name;
+    OnlyBoss(name);
+    ASSERT_EQ(director().bosses.size(), 1u) << name;
     director().StartBoss();
     Steps(1);
     // The boss's health bar wears its name.
