@@ -1,30 +1,19 @@
 // The music follower: the audio source on its object obeys the menu's music
 // switch, in both scenes, from the frame after the switch is thrown.
 //
-// Easy to break: the switch is read from the store every frame, never kept from
-// the scene's start, or a switch thrown in the menu would not reach a scene
-// that was already loaded.
+// Easy to break: the switch follows the store's writes (switch_follower.h),
+// never a copy kept from the scene's start.
 #pragma once
 
-#include "platform/audio/audio.h"
+#include "game/audio/switch_follower.h"
 #include "platform/core/fields.h"
 
 namespace game {
 
-class Music : public gl::Behaviour {
+class Music : public SwitchFollower {
  public:
-  static void Describe(gl::Fields<Music>& f);
-  void OnCreated() override;
-  void OnStart() override;
-  void OnFrame() override;
-  // The switch as last read: 0 music on, else off.
-  int isOn() const { return isOn_; }
-
- private:
-  void Follow(bool started);
-  gl::AudioSource* source_ = nullptr;
-  bool reported_ = false;
-  int isOn_ = 0;
+  Music() : SwitchFollower("Music", &Progress::MusicSwitch) {}
+  static void Describe(gl::Fields<Music>& f) { f.State<int>("isOn", &Music::isOn_); }
 };
 
 }  // namespace game

@@ -1,30 +1,19 @@
 // The sound follower: the audio source on its object obeys the menu's sound
 // switch, in both scenes, from the frame after the switch is thrown.
 //
-// Easy to break: the switch is read from the store every frame, never kept from
-// the scene's start, or a switch thrown in the menu would not reach a scene
-// that was already loaded.
+// Easy to break: the switch follows the store's writes (switch_follower.h),
+// never a copy kept from the scene's start.
 #pragma once
 
-#include "platform/audio/audio.h"
+#include "game/audio/switch_follower.h"
 #include "platform/core/fields.h"
 
 namespace game {
 
-class Sounds : public gl::Behaviour {
+class Sounds : public SwitchFollower {
  public:
-  static void Describe(gl::Fields<Sounds>& f);
-  void OnCreated() override;
-  void OnStart() override;
-  void OnFrame() override;
-  // The switch as last read: 0 sound on, else off.
-  int isOn() const { return isOn_; }
-
- private:
-  void Follow(bool started);
-  gl::AudioSource* source_ = nullptr;
-  bool reported_ = false;
-  int isOn_ = 0;
+  Sounds() : SwitchFollower("Sounds", &Progress::SoundSwitch) {}
+  static void Describe(gl::Fields<Sounds>& f) { f.State<int>("isOn", &Sounds::isOn_); }
 };
 
 }  // namespace game

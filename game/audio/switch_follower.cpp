@@ -6,13 +6,21 @@
 
 namespace game {
 
-void FollowSwitch(gl::Behaviour& self, const char* kind, gl::AudioSource*& source, bool& reported, int isOn, bool started) {
-  if (!source) source = self.object().Get<gl::AudioSource>();
-  if (!source && started && !reported) {
-    reported = true;
-    self.scene().services().log->Line(self.object().name() + ": " + kind + " needs an AudioSource on its object");
+void SwitchFollower::OnFrame() {
+  if (source_ && scene().store().writes() == writesSeen_) return;
+  Follow(true);
+}
+
+void SwitchFollower::Follow(bool started) {
+  gl::ProgressStore& store = scene().store();
+  writesSeen_ = store.writes();
+  isOn_ = (Progress(store).*read_)();
+  if (!source_) source_ = object().Get<gl::AudioSource>();
+  if (!source_ && started && !reported_) {
+    reported_ = true;
+    scene().services().log->Line(object().name() + ": " + kind_ + " needs an AudioSource on its object");
   }
-  if (source) source->mute = isOn != 0;
+  if (source_) source_->mute = isOn_ != 0;
 }
 
 }  // namespace game

@@ -1,18 +1,46 @@
-// What the sound and music followers share: read a switch every frame and mute
-// the audio source on their own object by it.
+// What the sound and music followers share: mute the audio source on their own
+// object by one of the menu's switches, read at creation, at the start, and on
+// the frame after any write to the store, in either scene.
 //
-// Easy to break: muting never stops a source, so a track switched off and on
-// again goes on where it was instead of starting over.
+// Easy to break: the switch is read again after every store write, never kept
+// from the scene's start, or a switch thrown in the menu would not reach a
+// scene already loaded; and muting never stops a source, so a track switched
+// off and on again goes on where it was instead of starting over.
 #pragma once
 
+#include <cstdint>
+
+#include "game/state/progress.h"
 #include "platform/audio/audio.h"
 #include "platform/core/behaviour.h"
 
 namespace game {
 
-// Finds the source on `self`'s object (one still missing once the object has
-// started is said once in the debug log, and the follower does nothing), then
-// mutes it by `isOn`.
-void FollowSwitch(gl::Behaviour& self, const char* kind, gl::AudioSource*& source, bool& reported, int isOn, bool started);
+class SwitchFollower : public gl::Behaviour {
+ public:
+  // Also at creation, so a source that plays on its first frame is not heard while switched off.
+  void OnCreated() override { Follow(false); }
+  void OnStart() override { Follow(true); }
+  // Reads the switch only when the store was written since it last did.
+  void OnFrame() override;
+  // The switch as last read: 0 on, else off.
+  int isOn() const { return isOn_; }
+
+ protected:
+  using Reader = int (Progress::*)() const;
+  SwitchFollower(const char* kind, Reader read) : kind_(kind), read_(read) {}
+  int isOn_ = 0;
+
+ private:
+  // Finds the source on the object (one still missing once the object has
+  // started is said once in the debug log, and the follower does nothing),
+  // then mutes it by the switch.
+  void Follow(bool started);
+  const char* kind_;
+  Reader read_;
+  gl::AudioSource* source_ = nullptr;
+  bool reported_ = false;
+  std::uint64_t writesSeen_ = 0;  // the store's write count when the switch was read
+};
 
 }  // namespace game

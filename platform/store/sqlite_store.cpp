@@ -693,7 +693,7 @@ std::string SqliteStore::Status() const {
   return status;
 }
 
-void SqliteStore::SetInt(std::string_view key, std::int32_t value) {
+void SqliteStore::Put(std::string_view key, std::int32_t value) {
   if (closed_) return;
   auto hold = [&] {
     if (auto it = pending_.find(key); it != pending_.end()) it->second = value;
@@ -717,10 +717,10 @@ void SqliteStore::SetInt(std::string_view key, std::int32_t value) {
   if (!Flush()) ++writeFailures_;
 }
 
-bool SqliteStore::SetInts(const std::vector<KeyValue>& writes) {
+bool SqliteStore::PutAll(const std::vector<KeyValue>& writes) {
   if (closed_) return false;
   if (mode_ != Mode::kFile) {
-    for (const auto& w : writes) SetInt(w.key, w.value);
+    for (const auto& w : writes) Put(w.key, w.value);
     return true;
   }
   // Held writes go first, so the batch never lands under an older value.

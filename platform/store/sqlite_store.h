@@ -95,8 +95,6 @@ class SqliteStore : public ProgressStore {
   SqliteStore& operator=(const SqliteStore&) = delete;
 
   std::int32_t GetInt(std::string_view key) override;
-  void SetInt(std::string_view key, std::int32_t value) override;
-  bool SetInts(const std::vector<KeyValue>& writes) override;
   std::string Status() const override;
 
   // For the kill trials: called inside each SetInts transaction, after its
@@ -156,6 +154,8 @@ class SqliteStore : public ProgressStore {
   bool MoveAside(const std::string& reason);
   void CloseDatabase();
   void RemoveSideFilesWeMade();
+  void Put(std::string_view key, std::int32_t value) override;
+  bool PutAll(const std::vector<KeyValue>& writes) override;
   bool Write(std::string_view key, std::int32_t value);
   bool Flush();
   void WriteFailed(int rc, bool held = true);

@@ -76,6 +76,28 @@ TEST(AudioFollowers, ASwitchMutesItsSourcesOnTheNextFrameAndUnmutesWithoutAResta
   }
 }
 
+// The followers read their switch after a write instead of every frame: a
+// batch write is heard as a single one is, and a frame with no write leaves the
+// source as it stands (here muted by hand, as no game code does).
+TEST(AudioFollowers, AFollowerReadsItsSwitchAgainAfterAnyWriteAndOnlyThen) {
+  for (bool batch : {false, true}) {
+    Followers f;
+    f.Load(0);
+    f.t.Steps(2);
+    if (batch) f.t.store.SetInts({{game::keys::kCoins, 5}, {game::keys::kSound, 1}});
+    else f.t.store.SetInt(game::keys::kSound, 1);
+    f.t.Steps(1);
+    EXPECT_TRUE(f.source("Fx").mute) << "batch " << batch;
+    f.source("Track").mute = true;
+    f.t.Steps(5);
+    EXPECT_TRUE(f.source("Track").mute) << "batch " << batch << ": read again with no write";
+    f.t.store.SetInt(game::keys::kCoins, 9);
+    f.t.Steps(1);
+    EXPECT_FALSE(f.source("Track").mute) << "batch " << batch << ": a write of another key reads the switch again";
+    EXPECT_TRUE(f.source("Fx").mute) << "batch " << batch;
+  }
+}
+
 TEST(AudioFollowers, ASwitchThrownInOneSceneHoldsInTheNext) {
   Followers f;
   f.Load(0);

@@ -17,19 +17,21 @@ using testing_support::GameFixture;
 
 // A memory store that counts its commits and can refuse batches or report any status.
 struct Ledger : gl::MemoryStore {
-  void SetInt(std::string_view key, std::int32_t value) override {
-    ++commits;
-    gl::MemoryStore::SetInt(key, value);
-  }
-  bool SetInts(const std::vector<gl::KeyValue>& writes) override {
-    ++commits;
-    if (refuse) return false;
-    return gl::MemoryStore::SetInts(writes);
-  }
   std::string Status() const override { return status; }
   int commits = 0;
   bool refuse = false;
   std::string status = "ok";
+
+ private:
+  void Put(std::string_view key, std::int32_t value) override {
+    ++commits;
+    gl::MemoryStore::Put(key, value);
+  }
+  bool PutAll(const std::vector<gl::KeyValue>& writes) override {
+    ++commits;
+    if (refuse) return false;
+    return gl::MemoryStore::PutAll(writes);
+  }
 };
 
 TEST(ProgressCommits, APurchaseAndAMoveAreOneCommitEach) {
