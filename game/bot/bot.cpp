@@ -499,7 +499,10 @@ std::string Bot::SummaryFields() const {
   // Once a boss has fallen: which kinds, Hunter/Nya/Spider.
   if (bosses_ > 0) {
     line += " beaten=";
-    for (std::size_t k = 0; k < beatenByKind_.size(); ++k) line += (k ? "/" : "") + std::to_string(beatenByKind_[k]);
+    for (std::size_t k = 0; k < beatenByKind_.size(); ++k) {
+      if (k) line += '/';
+      line += std::to_string(beatenByKind_[k]);
+    }
   }
   return line;
 }
