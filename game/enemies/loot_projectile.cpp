@@ -1,5 +1,7 @@
 #include "game/enemies/loot_projectile.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 
@@ -22,6 +24,9 @@ void LootProjectile::Describe(gl::Fields<LootProjectile>& f) {
   f.Value("leftEdgeInset", &LootProjectile::leftEdgeInset);
   f.Value("speed", &LootProjectile::speed);
   f.Value("removeMargin", &LootProjectile::removeMargin);
+  f.Value("fadeFrom", &LootProjectile::fadeFrom).Range(0, 2);
+  f.Value("fadeTo", &LootProjectile::fadeTo).Range(0, 2);
+  f.Refs("fadeSprites", &LootProjectile::fadeSprites).AtLeast(1);
   f.State("paid", &LootProjectile::paid_);
 }
 
@@ -37,6 +42,15 @@ void LootProjectile::OnStart() {
   // 2. It pays at once, whether or not it is ever seen.
   Reward(*target_);
   paid_ = true;
+  for (auto& sprite : fadeSprites) alphas_.push_back(sprite->tint.a);
+  Fade();
+}
+
+void LootProjectile::Fade() {
+  const float y = cam_->WorldToViewport(object().Position()).y;
+  const float left = fadeTo > fadeFrom ? std::clamp((fadeTo - y) / (fadeTo - fadeFrom), 0.0f, 1.0f) : (y < fadeTo ? 1.0f : 0.0f);
+  for (std::size_t i = 0; i < fadeSprites.size(); ++i)
+    fadeSprites[i]->tint.a = static_cast<std::uint8_t>(std::lround(alphas_[i] * left));
 }
 
 void LootProjectile::Reward(PlayerManager& player) {
@@ -65,8 +79,10 @@ void LootProjectile::OnFrame() {
     scene().Destroy(object());
     return;
   }
-  // 3. Rising, straight up (loot is made unrotated).
+  // 3. Rising, straight up (loot is made unrotated),
   object().Translate({0, speed * scene().FrameTime(), 0});
+  // 4. and fading as it nears the HUD band.
+  Fade();
 }
 
 gl::Object& DropLoot(gl::Scene& scene, PlayerManager& player, gl::Camera& cam, const gl::ObjectTemplate& loot, gl::Vec3 at) {

@@ -1,8 +1,9 @@
 // Loot: what a killed enemy or boss leaves behind. Loot is never collected by
 // touch: the moment a loot object starts it pays (coins to the run's economy,
 // which listens for LootPickedUp; a power-up to the player), then it only
-// rises up the screen, carried along inside the left edge, and goes once it
-// has left the top of the screen.
+// rises up the screen, carried along inside the left edge, fades out before
+// it reaches the HUD band at the top of the screen (coins must never cross the
+// hearts, the distance or the coin count), and goes once it has left the top.
 //
 // Easy to break: the reward is given once, on the first frame, whatever the
 // loot does afterwards. Loot that rises out of sight has already paid; a drop
@@ -14,6 +15,7 @@
 
 #include "platform/camera/camera.h"
 #include "platform/core/fields.h"
+#include "platform/core/sprite_renderer.h"
 
 namespace game {
 
@@ -50,13 +52,20 @@ class LootProjectile : public gl::Behaviour {
   // its picture's height, so it is out of sight.
   float removeMargin = 0.6f;
   float leftEdgeInset = 0.6f;  // fallen behind, it is carried this far inside the left edge
+  // The fade, by the height of its centre on the screen (0 the bottom, 1 the
+  // top): whole below fadeFrom, gone at fadeTo, so its tallest picture is out
+  // of sight before its top edge reaches the HUD band.
+  float fadeFrom = 0.55f, fadeTo = 0.69f;
+  std::vector<gl::Ref<gl::SpriteRenderer>> fadeSprites;  // its pictures, each faded from its own alpha
 
  private:
   void Reward(PlayerManager& player);
+  void Fade();
 
   gl::Ref<PlayerManager> target_;
   gl::Ref<gl::Camera> cam_;
   bool paid_ = false;
+  std::vector<std::uint8_t> alphas_;  // each picture's alpha as the template made it
 };
 
 // One drop: a copy of a loot template made unrotated at `at`, handed the

@@ -415,6 +415,7 @@ void SceneRenderer::DrawWorld(const Scene& scene, const Letterbox& box) {
   const float winW = box.ox * 2 + box.gameW * box.scale, winH = box.oy * 2 + box.gameH * box.scale;
   for (const Item& it : items) {
     SpriteRenderer& s = *it.sprite;
+    if (s.tint.a == 0) continue;  // faded out: nothing to draw
     Object& o = s.object();
     Vec3 p = o.Position();
     Vec2 scale = o.LossyScale();

@@ -1,7 +1,7 @@
 // Loot: what each kind pays on its first frame (coins with the store's share,
 // power-ups that never act on a dead player), the enemies' drop table and
-// where a drop appears, the rise, the carry along the left edge and the
-// removal once it has left the top of the screen.
+// where a drop appears, the rise, the carry along the left edge, the fade before
+// the HUD and the removal once it has left the top of the screen.
 #include <gtest/gtest.h>
 
 #include "game/enemies/loot_projectile.h"
@@ -110,6 +110,37 @@ TEST(Loot, RisesTenUnitsASecondKeepsInsideTheLeftEdgeAndGoesAboveTheScreen) {
   EXPECT_EQ(f.LootAlive(), 2);
   f.Seconds(1.5);
   EXPECT_EQ(f.LootAlive(), 0) << "paid and out of sight: gone";
+}
+
+// Rising towards the HUD band, each of its pictures fades from its own alpha
+// and is gone before its centre reaches the band's foot.
+TEST(Loot, FadesOutAsItRisesTowardsTheHud) {
+  Loot f;
+  f.player().StopPlayer();
+  f.Steps(2);
+  gl::Object& l = f.Make("big_money", 0, -2.4f);
+  auto& loot = *l.Get<game::LootProjectile>();
+  ASSERT_EQ(loot.fadeSprites.size(), 2u) << "the coin and its sparkle";
+  loot.fadeSprites[1]->tint.a = 128;  // a picture drawn half see-through fades from there
+  gl::Camera* cam = gl::Camera::Main(f.s());
+  int last = 256, faded = 0;
+  for (int i = 0; i < 60 && !l.destroyPending(); ++i) {
+    f.Steps(1);
+    const float y = cam->WorldToViewport(l.Position()).y;
+    const int coin = loot.fadeSprites[0]->tint.a, sparkle = loot.fadeSprites[1]->tint.a;
+    if (y <= loot.fadeFrom) {
+      EXPECT_EQ(coin, 255) << "whole below the fade, at " << y;
+    }
+    if (y >= loot.fadeTo) {
+      EXPECT_EQ(coin, 0) << "gone at the band, at " << y;
+    }
+    EXPECT_LE(coin, last) << "it never comes back";
+    EXPECT_NEAR(sparkle, coin * 128 / 255.0, 1) << "each from its own alpha";
+    faded += coin > 0 && coin < 255;
+    last = coin;
+  }
+  EXPECT_GE(faded, 3) << "a fade over several frames, not a cut";
+  EXPECT_EQ(last, 0);
 }
 
 TEST(Loot, TheEnemyDropTableByR) {
