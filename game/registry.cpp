@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "game/ads/advert_card.h"
 #include "game/ads/ads_initializer.h"
 #include "game/ads/rewarded_ads.h"
 #include "game/audio/music.h"
@@ -74,6 +75,7 @@ void RegisterBehaviours(gl::TypeRegistry& r) {
   r.Register<SaveNotice>("SaveNotice");
   r.Register<AdsInitializer>("AdsInitializer");
   r.Register<RewardedAds>("RewardedAds");
+  r.Register<AdvertCard>("AdvertCard");
   r.Register<Sounds>("Sounds");
   r.Register<Music>("Music");
   r.Register<RandomTrack>("RandomTrack");

@@ -531,9 +531,38 @@ def pause_icon():
                        f'<rect x="20" y="16" width="9" height="32" rx="2" fill="#ffffff"/><rect x="36" y="16" width="9" height="32" rx="2" fill="#ffffff"/>')
 
 
-def bar_back():
+def bar_back(track="#7a1020"):
     return svg(400, 24, f'<rect x="2" y="2" width="396" height="20" rx="10" fill="#120c18" fill-opacity="0.85" stroke="#e8e0f0" stroke-width="2"/>'
-                        f'<rect x="8" y="9" width="384" height="6" rx="3" fill="#7a1020"/>')
+                        f'<rect x="8" y="9" width="384" height="6" rx="3" fill="{track}"/>')
+
+
+def lantern():
+    """The advert card's lantern: an iron lantern with a candle behind amber
+    glass, hung from its ring, in its own glow. 120 x 160."""
+    iron, glass, wax, flame = "#4d4058", "#ffcf6b", "#efe6d0", "#fff4c8"
+    o = f'stroke="{INK}" stroke-width="3" stroke-linejoin="round"'
+    body = f'<circle cx="60" cy="92" r="58" fill="{glass}" opacity="0.10"/>'
+    body += f'<circle cx="60" cy="90" r="40" fill="{glass}" opacity="0.16"/>'
+    # The ring it hangs by, and the roof with its rim.
+    body += f'<circle cx="60" cy="14" r="9" fill="none" stroke="{INK}" stroke-width="8"/>'
+    body += f'<circle cx="60" cy="14" r="9" fill="none" stroke="{iron}" stroke-width="3"/>'
+    body += f'<path d="M30,44 L60,21 L90,44 Z" fill="{iron}" {o}/>'
+    body += f'<path d="M60,23 L87,43 L60,43 Z" fill="{shade(iron)}"/>'
+    body += f'<rect x="25" y="42" width="70" height="10" rx="3" fill="{iron}" {o}/>'
+    # The glass, lit; its side away from the light a step darker.
+    body += f'<path d="M34,52 L86,52 L80,122 L40,122 Z" fill="{glass}" {o}/>'
+    body += f'<path d="M62,54 L84,54 L78,120 L62,120 Z" fill="{shade(glass, 0.86)}"/>'
+    # The candle and its flame.
+    body += f'<rect x="52" y="94" width="16" height="27" rx="2" fill="{wax}" stroke="{INK}" stroke-width="2.5"/>'
+    body += f'<rect x="61" y="96" width="5" height="24" fill="{shade(wax, 0.85)}"/>'
+    body += f'<path d="M60,64 Q71,79 60,90 Q49,79 60,64 Z" fill="#ff9a3c" stroke="{INK}" stroke-width="2"/>'
+    body += f'<ellipse cx="60" cy="81" rx="4" ry="6.5" fill="{flame}"/>'
+    # The frame's bars over the glass, and the base.
+    body += line(47, 53, 50, 121, iron, 4) + line(73, 53, 70, 121, iron, 4)
+    body += f'<path d="M36,121 L84,121 L91,134 L29,134 Z" fill="{iron}" {o}/>'
+    body += f'<path d="M62,123 L82,123 L88,132 L62,132 Z" fill="{shade(iron)}"/>'
+    body += f'<rect x="40" y="133" width="40" height="9" rx="2" fill="{shade(iron)}" {o}/>'
+    return svg(120, 160, body)
 
 
 def marker_monster():
@@ -590,6 +619,8 @@ def level_art():
     write("hud/coin", coin())
     write("hud/pause", pause_icon())
     write("hud/bar", bar_back())
+    write("hud/bar_watch", bar_back("#3a2a33"))  # the advert card's: a dim track its gold fill runs over
+    write("hud/lantern", lantern())
     write("hud/marker_monster", marker_monster())
     write("hud/marker_player", marker_player())
     for h in (110, 400, 520, 580, 620, 680):

@@ -13,7 +13,6 @@
 #include "platform/headless/input_log.h"
 #include "platform/input/bindings.h"
 #include "platform/headless/output_path.h"
-#include "platform/sdl/advert_card.h"
 #include "platform/sdl/event_pump.h"
 #include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/letterbox.h"
@@ -165,9 +164,7 @@ struct DesktopSession::State {
     SDL_GetRendererOutputSize(window.renderer, &w, &h);
     const Letterbox box = Letterbox::Fit(w, h, kGameW, kGameH);
     std::uint64_t look = SceneRenderer::Look(engine->scene(), box) ^ std::hash<std::string>{}(engine->loadProblem());
-    // An advert's card counts down: it is drawn every frame it is up.
-    const bool card = engine->services().ads->card() != nullptr;
-    const bool changed = card || look != shownLook || !shown;
+    const bool changed = look != shownLook || !shown;
     if (pump.redraw || (changed && !pump.unfocused)) {
       pump.redraw = false;
       shownLook = look;
@@ -184,8 +181,6 @@ struct DesktopSession::State {
     ++drawn;
     draw->Draw(engine->scene(), box);
     draw->DrawNotice(engine->loadProblem(), box);
-    // A shown advert's card lies over the game until it ends.
-    if (const AdCard* card = engine->services().ads->card()) this->card->Draw(*card, box);
   }
 
   bool SaveWindow(std::string* error) {
@@ -201,7 +196,6 @@ struct DesktopSession::State {
   std::optional<SdlAudioDevice> audio;
   std::optional<Engine> engine;
   std::optional<SceneRenderer> draw;
-  std::optional<AdvertCardDrawer> card;
   EventPump pump;
   std::optional<FramePacer> pacer;
   ClockT::time_point started, last, next;
@@ -248,7 +242,6 @@ std::unique_ptr<DesktopSession> DesktopSession::Begin(const TypeRegistry& regist
     return nullptr;
   }
   s->draw.emplace(s->window.renderer, options.assets);
-  s->card.emplace(s->window.renderer);
   s->started = s->last = s->next = State::ClockT::now();
   s->pacer.emplace(s->window.framePeriod, s->started);
   return std::unique_ptr<DesktopSession>(new DesktopSession(std::move(s)));
@@ -313,8 +306,6 @@ std::string Screenshot(Engine& engine, const std::string& file) {
   const Letterbox box = Letterbox::Fit(kGameW, kGameH, kGameW, kGameH);
   draw.Draw(engine.scene(), box);
   draw.DrawNotice(engine.loadProblem(), box);
-  AdvertCardDrawer cardDrawer(target.renderer);
-  if (const AdCard* card = engine.services().ads->card()) cardDrawer.Draw(*card, box);
   SDL_RenderPresent(target.renderer);
   if (std::string error = WritePng(target.surface, file); !error.empty()) return error;
   return {};

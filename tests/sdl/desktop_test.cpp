@@ -23,12 +23,12 @@
 #include "game/enemies/melee_enemy.h"
 #include "game/enemies/trap_manager.h"
 #include "game/state/progress.h"
-#include "platform/sdl/advert_card.h"
 #include "platform/sdl/event_pump.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/scene_renderer.h"
 #include "support/game_fixture.h"
 #include "support/sdl_pixels.h"
+#include "support/sdl_screen.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -155,30 +155,7 @@ TEST(SceneDrawing, EveryScreenOfARunDrawsOnEveryMapWithNoMissingPicture) {
   }
 }
 
-// One picture of a screen as a player sees it, drawn with the game's own art
-// (and the advert card over it while one shows). It fails the test on any
-// missing picture; with GRAVELOCK_SHOTS set it is also written there.
-struct Screen {
-  Canvas canvas;
-  Screen(testing_support::GameFixture& g, const std::string& name) {
-    std::vector<std::string> reported;
-    gl::SceneRenderer draw(canvas.renderer, GRAVELOCK_ASSETS, [&](const std::string& r) { reported.push_back(r); });
-    const auto box = gl::Letterbox::Fit(1280, 720);
-    draw.Draw(g.s(), box);
-    gl::AdvertCardDrawer card(canvas.renderer);
-    if (const gl::AdCard* c = g.t.ads.card()) card.Draw(*c, box);
-    SDL_RenderPresent(canvas.renderer);
-    EXPECT_TRUE(reported.empty()) << name << ": " << reported.front();
-    EXPECT_EQ(canvas.Magenta(), 0) << name;
-    if (const char* shots = std::getenv("GRAVELOCK_SHOTS"))
-      IMG_SavePNG(canvas.surface, (fs::path(shots) / (name + ".png")).c_str());
-  }
-  // Pixels in a box of the screen (y down) that pass a colour test.
-  template <typename Pred>
-  int In(int x0, int y0, int x1, int y1, Pred pred) {
-    return CountPixels(canvas.surface, std::max(0, x0), std::max(0, y0), std::min(1280, x1), std::min(720, y1), pred);
-  }
-};
+using testing_support::Screen;
 
 // Where a world point lands on the 1280x720 screen (y down), through the run's camera.
 struct OnScreen {

@@ -1,11 +1,13 @@
 // The run's small pictures as a player sees them: loot that fades out before
-// it reaches the HUD at the top of the screen. With GRAVELOCK_SHOTS set, each
-// screen is also written there as a picture.
+// it reaches the HUD at the top of the screen, and the advert card drawn with
+// the run screen's own panel, lantern and button. With GRAVELOCK_SHOTS set,
+// each screen is also written there as a picture.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "game/ads/rewarded_ads.h"
 #include "game/enemies/loot_projectile.h"
 #include "platform/ui/ui.h"
 #include "support/game_fixture.h"
@@ -80,6 +82,70 @@ TEST(RunArt, LootFadesOutBeforeItReachesTheHud) {
   }
   EXPECT_GT(seenBelow, 5) << "the loot was on screen below the HUD";
   EXPECT_GT(midFade, 0) << "and seen fading";
+}
+
+// A UI object's rectangle as the PNG reads it: x0, y0 (top), x1, y1.
+struct Box {
+  int x0, y0, x1, y1;
+};
+Box OnScreen(GameFixture& g, const std::string& path) {
+  const gl::ScreenRect r = g.find(path).Get<gl::UiRect>()->Rect();
+  return {static_cast<int>(r.x), static_cast<int>(720 - r.y - r.h), static_cast<int>(r.x + r.w), static_cast<int>(720 - r.y)};
+}
+
+// The card of a shown advert: the menu's hall behind the panel picture the
+// death menus use (its light border, its rounded corners), a lantern drawn in
+// outlines with its candle lit, and the close button drawn where the service
+// takes the tap that closes it.
+TEST(RunArt, TheAdvertCardIsDrawnWithThePanelsArtALanternAndItsCloseButton) {
+  GameFixture g(9);
+  double clock = 100;
+  g.t.ads.now = [&] { return clock; };
+  g.t.ads.UseDesktopRules();
+  auto wait = [&](int steps) {
+    for (int i = 0; i < steps; ++i) {
+      clock += 1.0 / 60;
+      g.Steps(1);
+    }
+  };
+  g.StartRun(game::kLaboratory);
+  g.find("EnemySpawner").SetActive(false);
+  wait(60);
+  ASSERT_FALSE(g.shown("Canvas/AdvertCard")) << "no card before an advert shows";
+  g.player().TakeHit({game::HitKind::Monster, "test"});
+  wait(60 * 3);
+  ASSERT_TRUE(g.shown("Canvas/WinMenuAds"));
+  g.find("Canvas/WinMenuAds/Panel/Continue").Get<gl::UiButton>()->Click();
+  wait(90);
+  ASSERT_NE(g.t.ads.card(), nullptr);
+  ASSERT_TRUE(g.shown("Canvas/AdvertCard"));
+  EXPECT_EQ(g.text("Canvas/AdvertCard/Panel/Countdown"), "4") << "five seconds, one and a half watched";
+  Screen shot(g, "advert_card_panel_lantern");
+  auto light = [](int r, int gr, int b) { return r > 170 && gr > 170 && b > 170; };
+  // 1. The panel's picture: a light border down its sides, none in its rounded corners.
+  const Box panel = OnScreen(g, "Canvas/AdvertCard/Panel");
+  const int mid = (panel.y0 + panel.y1) / 2;
+  int bordered = 0;
+  for (int y = mid - 50; y < mid + 50; ++y) bordered += shot.In(panel.x0, y, panel.x0 + 6, y + 1, light) > 0;
+  EXPECT_GT(bordered, 95) << "the panel's border down its left side";
+  EXPECT_EQ(shot.In(panel.x0, panel.y0, panel.x0 + 8, panel.y0 + 8, light), 0) << "a rounded corner";
+  EXPECT_EQ(shot.In(panel.x1 - 8, panel.y1 - 8, panel.x1, panel.y1, light), 0) << "a rounded corner";
+  // 2. The lantern: dark outlines, the lit glass and the candle's wax.
+  const Box lantern = OnScreen(g, "Canvas/AdvertCard/Panel/Lantern");
+  auto in = [&](auto pred) { return shot.In(lantern.x0, lantern.y0, lantern.x1, lantern.y1, pred); };
+  EXPECT_GT(in([](int r, int gr, int b) { return r < 45 && gr < 35 && b < 45; }), 300) << "its outlines";
+  EXPECT_GT(in([](int r, int gr, int b) { return r > 235 && gr > 180 && gr < 220 && b < 130; }), 300) << "its glass, lit";
+  EXPECT_GT(in([](int r, int gr, int b) { return r > 225 && gr > 215 && b > 190; }), 60) << "its candle";
+  // 3. A tap on the close button as drawn closes the card, and the run is not continued.
+  const gl::ScreenRect close = g.find("Canvas/AdvertCard/Close").Get<gl::UiRect>()->Rect();
+  const Box button = OnScreen(g, "Canvas/AdvertCard/Close");
+  EXPECT_GT(shot.In(button.x0, button.y0, button.x1, button.y1, [](int r, int gr, int b) { return r > 240 && gr > 240 && b > 240; }), 150)
+      << "its white X";
+  g.Tap({close.x + close.w / 2, close.y + close.h / 2});
+  wait(2);
+  EXPECT_EQ(g.t.ads.card(), nullptr) << "closed where it is drawn";
+  EXPECT_FALSE(g.shown("Canvas/AdvertCard"));
+  EXPECT_EQ(g.text("Canvas/WinMenuAds/Panel/Continue/Label"), "Closed early: no reward");
 }
 
 }  // namespace
