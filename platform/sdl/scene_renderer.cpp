@@ -61,10 +61,44 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path asset
                              std::function<void(const std::string&)> report)
     : r_(renderer), assets_(std::move(assets)), report_(std::move(report)), regularFont_(kRegularFont), boldFont_(kBoldFont) {
   if (!report_) report_ = [](const std::string& m) { std::cerr << m << "\n"; };
+  if (r_) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+}
+
+void SceneRenderer::Prepare(const Scene& scene, const Letterbox& box) {
+  if (r_) return;
+  ++frame_;
+  // 1. note what the frame would draw;
+  gathering_ = true;
+  DrawScene(scene, box);
+  gathering_ = false;
+  // 2. rasterise its pictures side by side while this thread renders its texts.
+  std::vector<Raster> made = RasteriseAll([&] {
+    for (const WantedText& w : wantedTexts_)
+      if (SDL_Surface* t = RenderText(w.text, w.px, w.bold, w.color)) preparedTexts_.emplace_back(w.key, t);
+  });
+  for (std::size_t i = 0; i < wanted_.size(); ++i) preparedPictures_.emplace_back(std::move(wanted_[i]), made[i]);
+  wanted_.clear();
+  wantedTexts_.clear();
+}
+
+void SceneRenderer::Attach(SDL_Renderer* renderer) {
+  r_ = renderer;
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+  for (auto& [w, raster] : preparedPictures_) Upload(w.key, w.name, raster);
+  for (auto& [key, surface] : preparedTexts_) {
+    texts_[key] = Text{MakeTexture(surface), surface->w, surface->h, frame_};
+    SDL_FreeSurface(surface);
+    ++textsRendered_;
+  }
+  preparedPictures_.clear();
+  preparedTexts_.clear();
+  GiveBackFreedMemory();
 }
 
 SceneRenderer::~SceneRenderer() {
+  for (auto& [w, raster] : preparedPictures_)
+    if (raster.surface) SDL_FreeSurface(raster.surface);
+  for (auto& [key, surface] : preparedTexts_) SDL_FreeSurface(surface);
   for (auto& [k, p] : pictures_) SDL_DestroyTexture(p.texture);
   for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
   for (auto& [k, f] : fonts_) TTF_CloseFont(f);
@@ -198,7 +232,7 @@ SDL_Texture* SceneRenderer::Upload(const std::tuple<std::string, int, int>& key,
   return t;
 }
 
-void SceneRenderer::RasteriseWanted() {
+std::vector<SceneRenderer::Raster> SceneRenderer::RasteriseAll(const std::function<void()>& meanwhile) {
   // Each picture on a thread of its own (up to the machine's cores): a new
   // map's or the menu's first frame waits for the slowest, not for the sum.
   std::vector<Raster> made(wanted_.size());
@@ -210,8 +244,14 @@ void SceneRenderer::RasteriseWanted() {
   };
   std::vector<std::thread> pool;
   for (std::size_t k = 1; k < threads; ++k) pool.emplace_back(work);
+  if (meanwhile) meanwhile();
   work();
   for (auto& t : pool) t.join();
+  return made;
+}
+
+void SceneRenderer::RasteriseWanted() {
+  std::vector<Raster> made = RasteriseAll(nullptr);
   // Textures are the renderer's, made on this thread, in the order first asked for.
   for (std::size_t i = 0; i < wanted_.size(); ++i) Upload(wanted_[i].key, wanted_[i].name, std::move(made[i]));
   wanted_.clear();
@@ -254,23 +294,9 @@ TTF_Font* SceneRenderer::Font(bool bold, int px) {
   return f;
 }
 
-const SceneRenderer::Text* SceneRenderer::TextTexture(const std::string& text, int px, bool bold, Color color) {
-  auto key = std::make_tuple(text, px, bold, Pack(color));
-  if (auto it = texts_.find(key); it != texts_.end()) {
-    it->second.lastDrawn = frame_;
-    return &it->second;
-  }
+SDL_Surface* SceneRenderer::RenderText(const std::string& text, int px, bool bold, Color color) {
   TTF_Font* font = Font(bold, px);
   if (!font || text.empty()) return nullptr;
-  if (texts_.size() > 600) {
-    // Labels that change every frame must not grow this without end; the texts
-    // still on screen stay, so a clean-up never costs a burst of rendering.
-    std::erase_if(texts_, [this](auto& entry) {
-      if (entry.second.lastDrawn + 2 >= frame_) return false;
-      SDL_DestroyTexture(entry.second.texture);
-      return true;
-    });
-  }
   // White text on a dark outline reads on every map.
   const int outline = std::max(1, px / 14);
   SDL_Color fg{color.r, color.g, color.b, color.a};
@@ -286,14 +312,41 @@ const SceneRenderer::Text* SceneRenderer::TextTexture(const std::string& text, i
   SDL_Rect at{outline, outline, front->w, front->h};
   SDL_SetSurfaceBlendMode(front, SDL_BLENDMODE_BLEND);
   SDL_BlitSurface(front, nullptr, back, &at);
-  Text t{MakeTexture(back), back->w, back->h, frame_};
   SDL_FreeSurface(front);
-  SDL_FreeSurface(back);
+  return back;
+}
+
+const SceneRenderer::Text* SceneRenderer::TextTexture(const std::string& text, int px, bool bold, Color color) {
+  auto key = std::make_tuple(text, px, bold, Pack(color));
+  if (auto it = texts_.find(key); it != texts_.end()) {
+    it->second.lastDrawn = frame_;
+    return &it->second;
+  }
+  // Before there is a renderer the text is only noted, and made by Prepare.
+  if (!r_) {
+    if (!text.empty() && std::none_of(wantedTexts_.begin(), wantedTexts_.end(), [&](const WantedText& w) { return w.key == key; }))
+      wantedTexts_.push_back({key, text, px, bold, color});
+    return nullptr;
+  }
+  if (texts_.size() > 600) {
+    // Labels that change every frame must not grow this without end; the texts
+    // still on screen stay, so a clean-up never costs a burst of rendering.
+    std::erase_if(texts_, [this](auto& entry) {
+      if (entry.second.lastDrawn + 2 >= frame_) return false;
+      SDL_DestroyTexture(entry.second.texture);
+      return true;
+    });
+  }
+  SDL_Surface* surface = RenderText(text, px, bold, color);
+  if (!surface) return nullptr;
+  Text t{MakeTexture(surface), surface->w, surface->h, frame_};
+  SDL_FreeSurface(surface);
   ++textsRendered_;
   return &(texts_[key] = t);
 }
 
 void SceneRenderer::FillRect(float x, float y, float w, float h, Color c, bool rounded) {
+  if (!r_) return;  // only noting what a frame needs
   SDL_Color col{c.r, c.g, c.b, c.a};
   if (!rounded) {
     SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
@@ -333,7 +386,7 @@ void SceneRenderer::Draw(const Scene& scene, const Letterbox& box) {
 
 void SceneRenderer::DrawScene(const Scene& scene, const Letterbox& box) {
   // Bars only where the window is not the game's shape.
-  if (box.ox > 0 || box.oy > 0) {
+  if (r_ && (box.ox > 0 || box.oy > 0)) {
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
     SDL_RenderClear(r_);
   }
@@ -342,10 +395,10 @@ void SceneRenderer::DrawScene(const Scene& scene, const Letterbox& box) {
   FillRect(box.ox, box.oy, box.gameW * box.scale, box.gameH * box.scale, bg, false);
   SDL_Rect clip{static_cast<int>(std::floor(box.ox)), static_cast<int>(std::floor(box.oy)),
                 static_cast<int>(std::ceil(box.gameW * box.scale)), static_cast<int>(std::ceil(box.gameH * box.scale))};
-  SDL_RenderSetClipRect(r_, &clip);
+  if (r_) SDL_RenderSetClipRect(r_, &clip);
   if (cam) DrawWorld(scene, box);
   DrawUi(scene, box);
-  SDL_RenderSetClipRect(r_, nullptr);
+  if (r_) SDL_RenderSetClipRect(r_, nullptr);
 }
 
 namespace {

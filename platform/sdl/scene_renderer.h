@@ -6,6 +6,10 @@
 // the frame is drawn whole. Text textures are kept per string and size, so a
 // label that does not change costs no rendering.
 //
+// A drawer made before its renderer (a window's first frame) can Prepare a
+// frame meanwhile: its pictures and texts are made as surfaces, handed to the
+// renderer by Attach.
+//
 // Easy to break: a picture drawn in this frame is never let go while the
 // frame still holds it, or a budget smaller than one frame would thrash; and
 // textures are made on the renderer's thread only, never on a worker.
@@ -42,11 +46,18 @@ struct OffscreenTarget {
 
 class SceneRenderer {
  public:
+  // Without a renderer (null) it can only Prepare until it is attached to one.
   SceneRenderer(SDL_Renderer* renderer, std::filesystem::path assets,
                 std::function<void(const std::string&)> report = nullptr);
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Before there is a renderer: makes the pictures (side by side) and texts a
+  // frame of `scene` in `box` will draw, as surfaces, on any one thread.
+  void Prepare(const Scene& scene, const Letterbox& box);
+  // Draws with `renderer` from now on; what was prepared becomes its textures.
+  void Attach(SDL_Renderer* renderer);
 
   void Draw(const Scene& scene, const Letterbox& box);
   // A digest of everything Draw would put on the screen, to a quarter of a
@@ -95,6 +106,8 @@ class SceneRenderer {
   };
   static Raster Rasterise(const std::filesystem::path& assets, const std::string& name, int w, int h);
   SDL_Texture* Upload(const std::tuple<std::string, int, int>& key, const std::string& name, Raster r);
+  // The wanted pictures rasterised side by side, `meanwhile` run on this thread as they are.
+  std::vector<Raster> RasteriseAll(const std::function<void()>& meanwhile);
   void RasteriseWanted();
   void DrawScene(const Scene& scene, const Letterbox& box);
   void DrawWorld(const Scene& scene, const Letterbox& box);
@@ -104,6 +117,8 @@ class SceneRenderer {
   SDL_Texture* MakeTexture(SDL_Surface* s);
   SDL_Texture* Placeholder();
   TTF_Font* Font(bool bold, int px);
+  // White (or coloured) text on a dark outline; null without a font.
+  SDL_Surface* RenderText(const std::string& text, int px, bool bold, Color color);
   const Text* TextTexture(const std::string& text, int px, bool bold, Color color);
   void Problem(const std::string& message);
 
@@ -125,13 +140,25 @@ class SceneRenderer {
   };
   bool gathering_ = false;
   std::vector<Wanted> wanted_;
+  // What Prepare made, waiting for Attach.
+  using TextKey = std::tuple<std::string, int, bool, std::uint32_t>;
+  struct WantedText {
+    TextKey key;
+    std::string text;
+    int px;
+    bool bold;
+    Color color;
+  };
+  std::vector<WantedText> wantedTexts_;
+  std::vector<std::pair<Wanted, Raster>> preparedPictures_;
+  std::vector<std::pair<TextKey, SDL_Surface*>> preparedTexts_;
   std::size_t pictureBytes_ = 0;
   std::size_t budget_ = kPictureBudget;
   int evicted_ = 0;
   std::set<SDL_Texture*> opaque_;  // pictures with no transparent pixel
   std::map<std::string, bool> broken_;
   std::map<std::pair<bool, int>, TTF_Font*> fonts_;
-  std::map<std::tuple<std::string, int, bool, std::uint32_t>, Text> texts_;
+  std::map<TextKey, Text> texts_;
   std::uint64_t frame_ = 0;
   SDL_Texture* placeholder_ = nullptr;
   std::string regularFont_, boldFont_;

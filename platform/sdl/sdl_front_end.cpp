@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <SDL2/SDL_syswm.h>
 #include <SDL2/SDL_ttf.h>
 
 #include <chrono>
@@ -61,6 +62,32 @@ bool HaveDisplay() {
   return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
 }
 
+// Whether the display can draw with a graphics card: an X server that offers
+// direct rendering (DRI3, DRI2) or NVIDIA's own. Without one (a virtual X
+// server, a remote desktop) OpenGL is drawn by the processor, slower than
+// SDL's software renderer and a tenth of a second longer to start.
+bool DisplayHasGraphicsCard(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  void* x11 = SDL_LoadObject("libX11.so.6");  // SDL's own, already there
+  if (!x11) return true;
+  using Query = int (*)(Display*, const char*, int*, int*, int*);
+  auto query = reinterpret_cast<Query>(SDL_LoadFunction(x11, "XQueryExtension"));
+  bool card = query == nullptr;
+  for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
+    int opcode = 0, event = 0, error = 0;
+    card = card || query(info.info.x11.display, extension, &opcode, &event, &error) != 0;
+  }
+  SDL_UnloadObject(x11);
+  return card;
+#else
+  (void)window;
+  return true;
+#endif
+}
+
 int NoWindow(const std::string& why) {
   std::cerr << "gravelock: " << why << "; run gravelock --headless to play without one\n";
   return 1;
@@ -88,7 +115,6 @@ struct Window {
 // Set-up: the video system, a resizable window, a renderer that waits for the
 // display if it can. Returns an exit code: 0 when the window is up.
 int OpenWindow(const DesktopOptions& desktop, Window& w) {
-  if (!HaveDisplay()) return NoWindow("no display to open a window on (DISPLAY is not set)");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || SDL_GetNumVideoDisplays() < 1)
     return NoWindow(std::string("no display to open a window on (") + SDL_GetError() + ")");
   // Pads are welcome, not needed: a machine without them still opens its window.
@@ -98,13 +124,18 @@ int OpenWindow(const DesktopOptions& desktop, Window& w) {
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w.window) return NoWindow(std::string("cannot open a window (") + SDL_GetError() + ")");
   SDL_SetWindowMinimumSize(w.window, 480, 270);
+  // A renderer asked for by name (SDL_RENDER_DRIVER) is the player's choice.
+  const char* asked = std::getenv("SDL_RENDER_DRIVER");
+  if ((!asked || !*asked) && !DisplayHasGraphicsCard(w.window)) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the window's pixels go to X as they are, not through OpenGL
+  }
   w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
   if (!w.renderer) return NoWindow(std::string("cannot draw in the window (") + SDL_GetError() + ")");
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(w.window);
   if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) w.framePeriod = FramePacer::PeriodFor(mode.refresh_rate);
-  TTF_Init();
   IMG_Init(IMG_INIT_PNG);
   return 0;
 }
@@ -220,8 +251,8 @@ std::unique_ptr<DesktopSession> DesktopSession::Begin(const TypeRegistry& regist
                                                       int* exitCode) {
   auto s = std::make_unique<State>(services, desktop);
   *exitCode = 0;
-  if (int rc = OpenWindow(desktop, s->window); rc != 0) {
-    *exitCode = rc;
+  if (!HaveDisplay()) {
+    *exitCode = NoWindow("no display to open a window on (DISPLAY is not set)");
     return nullptr;
   }
   if (!desktop.replay.empty()) {
@@ -233,15 +264,25 @@ std::unique_ptr<DesktopSession> DesktopSession::Begin(const TypeRegistry& regist
       return nullptr;
     }
   }
+  // The sound device opens after the first frame (Frame); plays meanwhile wait in its mix.
   s->audio.emplace(options.assets);
-  if (s->audio->open()) s->services.audio = &*s->audio;
+  s->services.audio = &*s->audio;
   s->engine.emplace(registry, s->services, options);
   if (std::string error = s->engine->LoadScene(desktop.firstScene); !error.empty()) {
     std::cerr << "gravelock: " << error << "\n";
     *exitCode = 1;
     return nullptr;
   }
-  s->draw.emplace(s->window.renderer, options.assets);
+  // While the window opens, the first frame's pictures and texts are made at
+  // the size it opens at (another size only makes them again when drawn).
+  TTF_Init();
+  s->draw.emplace(nullptr, options.assets);
+  {
+    std::jthread prepare([&] { s->draw->Prepare(s->engine->scene(), Letterbox::Fit(desktop.width, desktop.height, kGameW, kGameH)); });
+    *exitCode = OpenWindow(desktop, s->window);
+  }
+  if (*exitCode != 0) return nullptr;
+  s->draw->Attach(s->window.renderer);
   s->started = s->last = s->next = State::ClockT::now();
   s->pacer.emplace(s->window.framePeriod, s->started);
   return std::unique_ptr<DesktopSession>(new DesktopSession(std::move(s)));
@@ -274,6 +315,8 @@ bool DesktopSession::Frame() {
     }
     SDL_RenderPresent(s.window.renderer);
   }
+  // The first frame is on the screen (or the window is hidden): now the sound.
+  s.audio->Open();
   if (timeUp) return finish(0);
   // 2. either way the next frame waits for the display's period.
   s.next = s.pacer->NextFrame(State::ClockT::now());

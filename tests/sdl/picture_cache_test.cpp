@@ -118,4 +118,35 @@ TEST_F(PictureCache, EveryPictureAFrameLacksIsShownInThatFrame) {
   EXPECT_EQ(reported.size(), 1u);
 }
 
+// A window's first frame is made before its renderer is there: the frame
+// drawn once it is attached shows every prepared picture and label without
+// making any of them again, and a missing picture is said once, as ever.
+TEST_F(PictureCache, AFramePreparedBeforeTheRendererIsDrawnWithoutMakingItAgain) {
+  Art art({{"red", "#ff0000"}, {"blue", "#0000ff"}});
+  std::vector<std::string> reported;
+  gl::SceneRenderer draw(nullptr, art.dir.path, [&](const std::string& m) { reported.push_back(m); });
+  Image("red", 100, {-300, 0});
+  Image("blue", 100, {300, 0});
+  Image("missing", 100, {0, 200});
+  gl::Object& label = s.CreateObject("label");
+  label.Add<gl::UiRect>().size = {400, 60};
+  label.SetLocalPosition({0, -200, 0});
+  auto& text = label.Add<gl::UiLabel>();
+  text.text = "PLAY";
+  text.fontSize = 40;
+  draw.Prepare(s, box);
+  EXPECT_EQ(draw.rasterised(), 0) << "no texture before there is a renderer";
+  draw.Attach(canvas.renderer);
+  const int pictures = draw.rasterised(), texts = draw.textsRendered();
+  EXPECT_EQ(pictures, 2);
+  EXPECT_EQ(texts, 1);
+  draw.Draw(s, box);
+  EXPECT_EQ(draw.rasterised(), pictures) << "the prepared pictures are drawn as they are";
+  EXPECT_EQ(draw.textsRendered(), texts) << "and so is the prepared label";
+  EXPECT_EQ(At(340, 360).r, 255);
+  EXPECT_EQ(At(940, 360).b, 255);
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_NE(reported[0].find("assets/art/missing.svg"), std::string::npos) << reported[0];
+}
+
 }  // namespace
