@@ -100,7 +100,6 @@ void BossManager::BossDied(const gl::Object& boss) {
 
 void BossManager::EndFight() {
   // The dead boss stays where it fell; it is no longer the fight's.
-  const bool beaten = currentBossDead_;
   bossGoing_ = false;
   currentBoss_ = nullptr;
   currentBossDead_ = false;
@@ -109,7 +108,6 @@ void BossManager::EndFight() {
   // The spawner's activation begins its next round.
   enemySpawner->object().SetActive(true);
   UImanager->SetBossMusic(false);
-  scene().Channel<BossFightEnded>().Raise({beaten});
 }
 
 }  // namespace game

@@ -24,13 +24,9 @@ class EnemySpawner;
 class PlayerManager;
 class UIManager;
 
-// Raised on the scene's channel when a fight begins (the boss is made) and
-// when it ends (the spawner and the run music are back).
+// Raised on the scene's channel when a fight begins (the boss is made).
 struct BossFightStarted {
   gl::Object* boss;
-};
-struct BossFightEnded {
-  bool beaten;  // its boss died; false when the boss went some other way
 };
 
 class BossManager : public gl::Behaviour {
