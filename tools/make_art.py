@@ -54,11 +54,77 @@ CHARACTERS = {
 }
 
 POSES = {
-    # hip y, body lean (deg), back leg angle, front leg angle, back arm, front arm, crouch
-    "run1": dict(lean=8, back_leg=-30, front_leg=35, back_arm=40, front_arm=-45, drop=0),
-    "run2": dict(lean=5, back_leg=10, front_leg=-8, back_arm=-15, front_arm=20, drop=3),
-    "dodge": dict(lean=-28, back_leg=-70, front_leg=80, back_arm=-80, front_arm=60, drop=30),
+    # body lean (deg), back leg angle, front leg angle, back arm, crouch; the front
+    # arm either straight at `front_arm` (aiming, `reach` long) or bent, its hand at `grip`
+    # (a point of the picture) holding the weapon along `aim` (deg, screen).
+    # Running, the weapon is held forward with its muzzle where a right shot's
+    # flash shows (about (98, 60)); the run's right shot has no pose of its own.
+    "run1": dict(lean=8, back_leg=-30, front_leg=35, back_arm=40, grip=(79, 72), aim=-14, drop=0),
+    "run2": dict(lean=5, back_leg=10, front_leg=-8, back_arm=-15, grip=(79, 70), aim=-10, drop=3),
+    "dodge": dict(lean=-28, back_leg=-70, front_leg=80, back_arm=-80, grip=(72, 96), aim=10, drop=30),
 }
+
+WEAPONS = {"detective": "pistol", "professor": "zapper", "witch": "wand"}
+# The weapons' own fills, which nothing else of the characters wears.
+GUNMETAL, ZAPPER, WAND_WOOD = "#4a5060", "#5a6664", "#7a4a26"
+
+
+def star_points(cx, cy, r1, r2, n=5, turn=-90):
+    pts = []
+    for i in range(n * 2):
+        r = r1 if i % 2 == 0 else r2
+        a = math.radians(turn + 180 * i / n)
+        pts.append(f"{cx + math.cos(a) * r:.1f},{cy + math.sin(a) * r:.1f}")
+    return " ".join(pts)
+
+
+def weapon(kind, x, y, angle):
+    """The weapon in a hand at (x, y), pointing along `angle` (deg, screen); about
+    17 px long, so it reads in the hand at the run's scale."""
+    o = f'stroke="{INK}" stroke-width="2.5" stroke-linejoin="round"'
+    if kind == "pistol":
+        body = (f'<path d="M{x - 3:.1f},{y - 1:.1f} L{x + 2:.1f},{y - 1:.1f} L{x + 1:.1f},{y + 8:.1f} L{x - 5:.1f},{y + 8:.1f} Z" '
+                f'fill="{GUNMETAL}" {o}/>'
+                f'<rect x="{x - 4:.1f}" y="{y - 6:.1f}" width="19" height="7" rx="1.5" fill="{GUNMETAL}" {o}/>'
+                f'<rect x="{x - 2:.1f}" y="{y - 4.5:.1f}" width="14" height="2" fill="#8a93a3"/>')
+    elif kind == "zapper":
+        body = (f'<rect x="{x - 4:.1f}" y="{y - 6:.1f}" width="15" height="10" rx="3" fill="{ZAPPER}" {o}/>'
+                f'<rect x="{x - 1:.1f}" y="{y - 4.5:.1f}" width="3" height="7" fill="{shade(ZAPPER)}"/>'
+                f'<circle cx="{x + 13:.1f}" cy="{y - 1:.1f}" r="3.8" fill="#7dff9a" {o}/>')
+    else:
+        # Its butt shows behind the fist, its shaft before it.
+        body = (f'<line x1="{x - 9:.1f}" y1="{y:.1f}" x2="{x + 13:.1f}" y2="{y:.1f}" stroke="{INK}" stroke-width="9" stroke-linecap="round"/>'
+                f'<line x1="{x - 9:.1f}" y1="{y:.1f}" x2="{x + 13:.1f}" y2="{y:.1f}" stroke="{WAND_WOOD}" stroke-width="5" stroke-linecap="round"/>'
+                f'<polygon points="{star_points(x + 15, y, 6, 2.6)}" fill="#c89bff" {o}/>')
+    return f'<g transform="rotate({angle:.1f} {x:.1f} {y:.1f})">{body}</g>'
+
+
+def held(kind, x, y, angle_local, lean):
+    # Pointing left, the weapon is drawn mirrored so it is not upside down.
+    if math.cos(math.radians(angle_local + lean)) < 0:
+        return f'<g transform="translate({2 * x:.1f} 0) scale(-1 1)">{weapon(kind, x, y, 180 - angle_local)}</g>'
+    return weapon(kind, x, y, angle_local)
+
+
+def front_arm(p, shoulder, hip, colour):
+    """The front arm in the body's own (leaned) frame: the line of it and where
+    its hand is, with the weapon's angle in that frame."""
+    sx, sy = shoulder
+    if "grip" not in p:
+        arm, hand = limb(sx, sy, p["front_arm"], p.get("reach", 30), colour, 10)
+        return arm, hand, 90 - p["front_arm"]
+    # The grip is a point of the picture; the body's frame is leaned about the hip.
+    lean = math.radians(p["lean"])
+    gx, gy = p["grip"][0] - hip[0], p["grip"][1] - hip[1]
+    hx = hip[0] + gx * math.cos(lean) + gy * math.sin(lean)
+    hy = hip[1] - gx * math.sin(lean) + gy * math.cos(lean)
+    # Two bones of 17 with the elbow below the reach, as a runner holds a gun ready.
+    upper = fore = 17.0
+    d = min(math.hypot(hx - sx, hy - sy), upper + fore - 0.5)
+    base = math.atan2(hy - sy, hx - sx)
+    bend = math.acos((upper * upper + d * d - fore * fore) / (2 * upper * d))
+    ex, ey = sx + upper * math.cos(base + bend), sy + upper * math.sin(base + bend)
+    return line(sx, sy, ex, ey, colour, 10) + line(ex, ey, hx, hy, colour, 10), (hx, hy), p["aim"] - p["lean"]
 
 
 def character(name, pose):
@@ -116,8 +182,10 @@ def character(name, pose):
         g += (f'<path d="M{hx - 12},{hy - 7} L{hx - 12},{hy - 30} L{hx - 26},{hy - 38} L{hx + 12},{hy - 8} Z" '
               f'fill="{c["hatc"]}" stroke="{INK}" stroke-width="3" stroke-linejoin="round"/>')
         g += f'<path d="M{hx - 11},{hy - 12} L{hx + 10},{hy - 13} L{hx + 9},{hy - 9} L{hx - 10},{hy - 8} Z" fill="{c["accent"]}"/>'
-    arm, hand = limb(hip_x + 8, top_y + 10, p["front_arm"], 30, c["coat"], 10)
+    # The front arm, the weapon in its hand, and the hand over the grip.
+    arm, hand, aim = front_arm(p, (hip_x + 8, top_y + 10), (hip_x, hip_y), c["coat"])
     g += arm
+    g += held(WEAPONS[name], hand[0], hand[1], aim, p["lean"])
     g += f'<circle cx="{hand[0]:.1f}" cy="{hand[1]:.1f}" r="5" fill="{c["skin"]}" stroke="{INK}" stroke-width="3"/>'
     g += "</g>"
     parts.append(g)

@@ -543,13 +543,7 @@ def bullet_bolt():
     return svg(48, 28, body)
 
 
-def star_points(cx, cy, r1, r2, n=5, turn=-90):
-    pts = []
-    for i in range(n * 2):
-        r = r1 if i % 2 == 0 else r2
-        a = math.radians(turn + 180 * i / n)
-        pts.append(f"{cx + math.cos(a) * r:.1f},{cy + math.sin(a) * r:.1f}")
-    return " ".join(pts)
+star_points = make_art.star_points
 
 
 def bullet_star():
@@ -706,47 +700,14 @@ SHOOT_POSES = {
     "shootback1": dict(lean=4, back_leg=-30, front_leg=35, back_arm=30, front_arm=-96, drop=0),
     "shootback2": dict(lean=3, back_leg=10, front_leg=-8, back_arm=-10, front_arm=-96, drop=3),
     # Standing shots: feet planted, a lean away from the recoil.
-    "shoot": dict(lean=-4, back_leg=-10, front_leg=8, back_arm=-20, front_arm=94, drop=2),
+    "shoot": dict(lean=-4, back_leg=-10, front_leg=8, back_arm=-20, front_arm=94, reach=23, drop=2),
     "shootleft": dict(lean=4, back_leg=-10, front_leg=8, back_arm=20, front_arm=-94, drop=2),
 }
 
-WEAPONS = {"detective": "pistol", "professor": "zapper", "witch": "wand"}
-
-
-def weapon(kind, x, y, angle):
-    """A small weapon in the hand at (x, y), pointing along `angle` (degrees, screen)."""
-    if kind == "pistol":
-        body = (f'<rect x="{x - 2:.1f}" y="{y - 4:.1f}" width="11" height="5" fill="#2a1c14" {outline()}/>'
-                f'<rect x="{x - 3:.1f}" y="{y - 1:.1f}" width="4" height="7" fill="#2a1c14" {outline()}/>')
-    elif kind == "zapper":
-        body = (f'<rect x="{x - 2:.1f}" y="{y - 4:.1f}" width="10" height="7" rx="2" fill="#5a6664" {outline()}/>'
-                f'<circle cx="{x + 9:.1f}" cy="{y - 0.5:.1f}" r="3" fill="{LAB["accent"]}" {outline()}/>')
-    else:
-        body = (f'<line x1="{x - 2:.1f}" y1="{y:.1f}" x2="{x + 10:.1f}" y2="{y:.1f}" stroke="{INK}" stroke-width="6" stroke-linecap="round"/>'
-                f'<line x1="{x - 2:.1f}" y1="{y:.1f}" x2="{x + 10:.1f}" y2="{y:.1f}" stroke="#8a5a2b" stroke-width="3" stroke-linecap="round"/>'
-                f'<polygon points="{star_points(x + 11, y, 5, 2.2)}" fill="#c89bff" {outline()}/>')
-    return f'<g transform="rotate({angle:.1f} {x:.1f} {y:.1f})">{body}</g>'
-
-
 def character_shot(name, pose):
+    # The weapon is the character's own: make_art draws it in the front hand.
     make_art.POSES[pose] = SHOOT_POSES[pose]
-    text = make_art.character(name, pose)
-    # Where the front hand ended up: the same construction as the character's.
-    p = SHOOT_POSES[pose]
-    hip_x, hip_y = 50, 100 + p["drop"] * 0.6
-    top_y = hip_y - 46
-    a = math.radians(p["front_arm"])
-    hx, hy = hip_x + 8 + math.sin(a) * 30, top_y + 10 + math.cos(a) * 30
-    lean = math.radians(p["lean"])
-    rx = hip_x + (hx - hip_x) * math.cos(lean) - (hy - hip_y) * math.sin(lean)
-    ry = hip_y + (hx - hip_x) * math.sin(lean) + (hy - hip_y) * math.cos(lean)
-    direction = math.degrees(math.atan2(math.cos(a), math.sin(a))) + p["lean"]
-    # Pointing left, the weapon is drawn mirrored so it is not upside down.
-    if math.cos(math.radians(direction)) < 0:
-        w = f'<g transform="translate({2 * rx:.1f} 0) scale(-1 1)">{weapon(WEAPONS[name], rx, ry, 180 - direction)}</g>'
-    else:
-        w = weapon(WEAPONS[name], rx, ry, direction)
-    return text.replace("\n</svg>", "\n" + w + "\n</svg>")
+    return make_art.character(name, pose)
 
 
 def character_art():

@@ -155,17 +155,9 @@ TEST(SceneDrawing, EveryScreenOfARunDrawsOnEveryMapWithNoMissingPicture) {
   }
 }
 
+using testing_support::OnScreen;
 using testing_support::Screen;
-
-// Where a world point lands on the 1280x720 screen (y down), through the run's camera.
-struct OnScreen {
-  int x, y;
-};
-OnScreen WorldToScreen(gl::Scene& s, gl::Vec3 p) {
-  gl::Object* cam = s.FindByName("Camera");
-  const gl::Vec3 c = cam->Position();
-  return {static_cast<int>(640 + (p.x - c.x) * 72), static_cast<int>(360 - (p.y - c.y) * 72)};
-}
+using testing_support::WorldToScreen;
 
 // Every button shown takes a thumb (9 % of the screen's height) and lies inside
 // the screen. Returns how many were looked at.

@@ -1,6 +1,7 @@
 // The run's small pictures as a player sees them: loot that fades out before
-// it reaches the HUD at the top of the screen, and the advert card drawn with
-// the run screen's own panel, lantern and button. With GRAVELOCK_SHOTS set,
+// it reaches the HUD at the top of the screen, the advert card drawn with the
+// run screen's own panel, lantern and button, and each runner's weapon in its
+// hand for every way it shoots. With GRAVELOCK_SHOTS set,
 // each screen is also written there as a picture.
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "game/ads/rewarded_ads.h"
+#include "game/enemies/bullet.h"
 #include "game/enemies/loot_projectile.h"
 #include "platform/ui/ui.h"
 #include "support/game_fixture.h"
@@ -17,8 +19,10 @@ namespace {
 
 using testing_support::Differ;
 using testing_support::GameFixture;
+using testing_support::OnScreen;
 using testing_support::Painter;
 using testing_support::Screen;
+using testing_support::WorldToScreen;
 
 // The foot of the HUD band, in screen pixels from the top: the lowest edge of
 // anything the run screen shows while the run goes on.
@@ -88,7 +92,7 @@ TEST(RunArt, LootFadesOutBeforeItReachesTheHud) {
 struct Box {
   int x0, y0, x1, y1;
 };
-Box OnScreen(GameFixture& g, const std::string& path) {
+Box UiBox(GameFixture& g, const std::string& path) {
   const gl::ScreenRect r = g.find(path).Get<gl::UiRect>()->Rect();
   return {static_cast<int>(r.x), static_cast<int>(720 - r.y - r.h), static_cast<int>(r.x + r.w), static_cast<int>(720 - r.y)};
 }
@@ -123,7 +127,7 @@ TEST(RunArt, TheAdvertCardIsDrawnWithThePanelsArtALanternAndItsCloseButton) {
   Screen shot(g, "advert_card_panel_lantern");
   auto light = [](int r, int gr, int b) { return r > 170 && gr > 170 && b > 170; };
   // 1. The panel's picture: a light border down its sides, none in its rounded corners.
-  const Box panel = OnScreen(g, "Canvas/AdvertCard/Panel");
+  const Box panel = UiBox(g, "Canvas/AdvertCard/Panel");
   const int mid = (panel.y0 + panel.y1) / 2;
   int bordered = 0;
   for (int y = mid - 50; y < mid + 50; ++y) bordered += shot.In(panel.x0, y, panel.x0 + 6, y + 1, light) > 0;
@@ -131,14 +135,14 @@ TEST(RunArt, TheAdvertCardIsDrawnWithThePanelsArtALanternAndItsCloseButton) {
   EXPECT_EQ(shot.In(panel.x0, panel.y0, panel.x0 + 8, panel.y0 + 8, light), 0) << "a rounded corner";
   EXPECT_EQ(shot.In(panel.x1 - 8, panel.y1 - 8, panel.x1, panel.y1, light), 0) << "a rounded corner";
   // 2. The lantern: dark outlines, the lit glass and the candle's wax.
-  const Box lantern = OnScreen(g, "Canvas/AdvertCard/Panel/Lantern");
+  const Box lantern = UiBox(g, "Canvas/AdvertCard/Panel/Lantern");
   auto in = [&](auto pred) { return shot.In(lantern.x0, lantern.y0, lantern.x1, lantern.y1, pred); };
   EXPECT_GT(in([](int r, int gr, int b) { return r < 45 && gr < 35 && b < 45; }), 300) << "its outlines";
   EXPECT_GT(in([](int r, int gr, int b) { return r > 235 && gr > 180 && gr < 220 && b < 130; }), 300) << "its glass, lit";
   EXPECT_GT(in([](int r, int gr, int b) { return r > 225 && gr > 215 && b > 190; }), 60) << "its candle";
   // 3. A tap on the close button as drawn closes the card, and the run is not continued.
   const gl::ScreenRect close = g.find("Canvas/AdvertCard/Close").Get<gl::UiRect>()->Rect();
-  const Box button = OnScreen(g, "Canvas/AdvertCard/Close");
+  const Box button = UiBox(g, "Canvas/AdvertCard/Close");
   EXPECT_GT(shot.In(button.x0, button.y0, button.x1, button.y1, [](int r, int gr, int b) { return r > 240 && gr > 240 && b > 240; }), 150)
       << "its white X";
   g.Tap({close.x + close.w / 2, close.y + close.h / 2});
@@ -146,6 +150,57 @@ TEST(RunArt, TheAdvertCardIsDrawnWithThePanelsArtALanternAndItsCloseButton) {
   EXPECT_EQ(g.t.ads.card(), nullptr) << "closed where it is drawn";
   EXPECT_FALSE(g.shown("Canvas/AdvertCard"));
   EXPECT_EQ(g.text("Canvas/WinMenuAds/Panel/Continue/Label"), "Closed early: no reward");
+}
+
+// Every runner holds its weapon on the side its bullet leaves, at the moment
+// the muzzle flashes, for each of the four shots: on the run and standing
+// (held), right and left. The running right shot has no pose of its own, so
+// the run's own pictures carry the weapon. Found by the weapon's own colours,
+// which nothing else of the runner or the mansion wears, between the runner
+// and the flash (looked at without the flash and the bullet, which share them).
+TEST(RunArt, EachRunnerHoldsItsWeaponInEveryShot) {
+  struct Runner {
+    int character;
+    const char* name;
+    gl::Color fill, tip;  // the weapon's two colours of its own: its body, and a highlight or its glowing tip
+  } runners[] = {{game::kDetective, "detective", {0x4a, 0x50, 0x60}, {0x8a, 0x93, 0xa3}},
+                 {game::kProfessor, "professor", {0x5a, 0x66, 0x64}, {0x7d, 0xff, 0x9a}},
+                 {game::kWitch, "witch", {0x7a, 0x4a, 0x26}, {0xc8, 0x9b, 0xff}}};
+  struct Shot {
+    const char* name;
+    bool standing;
+    int side;  // 1 right, -1 left
+  } shots[] = {{"run_right", false, 1}, {"run_left", false, -1}, {"stand_right", true, 1}, {"stand_left", true, -1}};
+  for (const Runner& who : runners)
+    for (const Shot& how : shots) {
+      const std::string what = std::string(who.name) + "_" + how.name;
+      GameFixture g(3);
+      g.StartRun(game::kMansion, who.character);
+      g.find("EnemySpawner").SetActive(false);
+      g.Seconds(1);
+      if (how.standing) g.StandStill();
+      g.Tap({how.side > 0 ? 1080.0f : 200.0f, 300});
+      gl::Object& flash = g.find("Player/Flash" + std::to_string(who.character));
+      for (int i = 0; i < 30 && !flash.activeSelf(); ++i) g.Steps(1);
+      ASSERT_TRUE(flash.activeSelf()) << what << ": the shot went off";
+      Screen shot(g, "weapon_" + what);
+      // From the runner's middle to the flash, around the height of the muzzle,
+      // looked at without the flash and the bullet that stand over the muzzle.
+      const OnScreen at = WorldToScreen(g.s(), g.player().object().Position());
+      const OnScreen fl = WorldToScreen(g.s(), flash.Position());
+      flash.SetActive(false);
+      for (auto* b : g.s().FindBehaviours<game::Bullet>()) b->object().Translate({1000, 0, 0});
+      Screen bare(g, "");
+      auto weapon = [&](int r, int gr, int b) {
+        auto near = [&](gl::Color c) { return std::abs(r - c.r) <= 8 && std::abs(gr - c.g) <= 8 && std::abs(b - c.b) <= 8; };
+        return near(who.fill) || near(who.tip);
+      };
+      const int x0 = std::min(at.x + how.side * 10, fl.x), x1 = std::max(at.x + how.side * 10, fl.x);
+      EXPECT_GT(bare.In(x0, fl.y - 30, x1, fl.y + 36, weapon), 8) << what << ": the weapon in the hand";
+      // Nothing of it on the other side of the runner.
+      const int o0 = std::min(at.x - how.side * 10, 2 * at.x - fl.x), o1 = std::max(at.x - how.side * 10, 2 * at.x - fl.x);
+      EXPECT_EQ(bare.In(o0, fl.y - 30, o1, fl.y + 36, weapon), 0) << what << ": no weapon on the other side";
+    }
 }
 
 }  // namespace

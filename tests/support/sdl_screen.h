@@ -46,6 +46,16 @@ struct Screen {
   }
 };
 
+// Where a world point lands on the 1280x720 screen (y down), through the run's camera.
+struct OnScreen {
+  int x, y;
+};
+inline OnScreen WorldToScreen(gl::Scene& s, gl::Vec3 p) {
+  gl::Object* cam = s.FindByName("Camera");
+  const gl::Vec3 c = cam->Position();
+  return {static_cast<int>(640 + (p.x - c.x) * 72), static_cast<int>(360 - (p.y - c.y) * 72)};
+}
+
 // Draws the same game again and again with one drawer, so its pictures are
 // rasterised once; each picture is kept as a copy of the canvas.
 struct Painter {
