@@ -165,7 +165,9 @@ Flags Parse(int argc, char** argv, const std::vector<std::string>& scenes) {
     };
     if (a == "--help" || a == "-h") {
       std::cout << kHelp << "\nkeys in a window (the menu's KEYS panel changes them): " << gl::KeyBindings::DefaultsLine()
-                << "\n";
+                << "\npad buttons (changed there too; the left stick moves as the d-pad does): "
+                << gl::PadBindings::DefaultsLine()
+                << "\non a screen of buttons the d-pad or the arrows move, A or Enter press, B or Escape go back\n";
       std::exit(0);
     } else if (a == "--headless") f.headless = true;
     else if (a == "--bot") f.bot = true;

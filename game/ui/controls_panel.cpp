@@ -1,6 +1,7 @@
 #include "game/ui/controls_panel.h"
 
 #include <cctype>
+#include <utility>
 
 #include "platform/core/scene.h"
 
@@ -8,6 +9,7 @@ namespace game {
 
 void ControlsPanel::Describe(gl::Fields<ControlsPanel>& f) {
   f.Ref("panel", &ControlsPanel::panel).Required();
+  f.Ref("focus", &ControlsPanel::focus).Required();
   f.Refs("hidden", &ControlsPanel::hidden);
   f.Refs("labels", &ControlsPanel::labels).AtLeast(static_cast<int>(gl::kActions.size())).Required();
   f.Value("names", &ControlsPanel::names).Required();
@@ -44,6 +46,7 @@ void ControlsPanel::Close() {
 void ControlsPanel::Wait(gl::Action a) {
   Click();
   waiting_ = a;
+  waitBegan_ = true;
   Show();
 }
 
@@ -55,11 +58,14 @@ void ControlsPanel::ResetDefaults() {
 }
 
 void ControlsPanel::OnFrame() {
-  if (!waiting_ || scene().input().pressedKeys.empty()) return;
+  // While it waits the panel takes the keys itself: none of them moves the focus.
+  focus->navigates = !waiting_;
+  if (std::exchange(waitBegan_, false) || !waiting_ || scene().input().pressedKeys.empty()) return;
   // The first key pressed is the new one.
   gl::KeyBindings bindings = gl::KeyBindings::Read(scene().store());
   bindings.Bind(scene().store(), *waiting_, scene().input().pressedKeys.front());
   waiting_.reset();
+  focus->navigates = true;
   Show();
 }
 

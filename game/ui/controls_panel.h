@@ -2,9 +2,11 @@
 // shoot right and pause. A rebind button waits for the next key pressed and
 // stores it (bindings.h); a reset brings the defaults back.
 //
-// Easy to break: the key that starts a wait is the click's, not a key; the
-// wait takes the key as pressed (Input::pressedKeys), never the game's key
-// the bindings already made of it.
+// Easy to break: the key that starts a wait is the click's, not a key (a
+// click made with Enter or a pad's A is not taken as the new key); the wait
+// takes the key as pressed (Input::pressedKeys), never the game's key the
+// bindings already made of it, and while it waits the panel takes no moves,
+// so Escape or an arrow can be bound.
 #pragma once
 
 #include <optional>
@@ -33,6 +35,7 @@ class ControlsPanel : public gl::Behaviour {
 
   // --- wiring and tuning, set by the menu scene ---
   gl::Ref<gl::Object> panel;
+  gl::Ref<gl::UiFocusScope> focus;  // the panel's screen of buttons
   std::vector<gl::Ref<gl::Object>> hidden;  // what the panel stands in for while open
   // One label per action: dodge, shoot left, shoot right, pause.
   std::vector<gl::Ref<gl::UiLabel>> labels;
@@ -46,6 +49,7 @@ class ControlsPanel : public gl::Behaviour {
   void Click();
 
   std::optional<gl::Action> waiting_;
+  bool waitBegan_ = false;  // the wait began in this step: its keys are the click's
 };
 
 }  // namespace game

@@ -21,6 +21,7 @@ void RegisterPlatformBehaviours(TypeRegistry& r) {
   r.Register<UiSlider>("UiSlider");
   r.Register<UiButton>("UiButton");
   r.Register<UiLayout>("UiLayout");
+  r.Register<UiFocusScope>("UiFocusScope");
 }
 
 Engine::Engine(const TypeRegistry& registry, Services services, EngineOptions options)
@@ -77,6 +78,7 @@ void Engine::Step(InputFrame frame) {
   if (services_.ads->Pump(clock_.step, frame.touches, input_.screenWidth, input_.screenHeight)) {
     frame.touches.clear();
     frame.keysDown.clear();
+    frame.nav.clear();
   }
   input_.SetFrame(std::move(frame));
   clock_.Advance();

@@ -26,6 +26,18 @@ const char* PhaseName(TouchPhase p) {
   }
   return "began";
 }
+constexpr Nav kNavs[] = {Nav::Up, Nav::Down, Nav::Left, Nav::Right, Nav::Press, Nav::Back};
+const char* NavName(Nav n) {
+  switch (n) {
+    case Nav::Up: return "up";
+    case Nav::Down: return "down";
+    case Nav::Left: return "left";
+    case Nav::Right: return "right";
+    case Nav::Press: return "press";
+    case Nav::Back: return "back";
+  }
+  return "up";
+}
 }  // namespace
 
 // A logged key is written as the name a player sees for it; keys only a
@@ -43,6 +55,8 @@ std::string InputLog::Write() const {
     for (const auto& t : f.touches)
       out << step << " touch " << t.fingerId << " " << PhaseName(t.phase) << " " << t.position.x << " " << t.position.y << "\n";
     for (Key k : f.keysDown) out << step << " key " << KeyName(k) << "\n";
+    for (Nav n : f.nav) out << step << " nav " << NavName(n) << "\n";
+    if (f.pad) out << step << " pad\n";
     if (f.focusLost) out << step << " focus-lost\n";
     if (f.quit) out << step << " quit\n";
   }
@@ -123,12 +137,21 @@ InputLog InputLog::Parse(const std::string& text, const std::string& file) {
       for (Key k : kKeys)
         if (name == KeyName(k)) f.keysDown.push_back(k), known = true;
       if (!known) fail("unknown key \"" + name + "\"");
+    } else if (what == "nav") {
+      std::string name;
+      ls >> name;
+      bool known = false;
+      for (Nav v : kNavs)
+        if (name == NavName(v)) f.nav.push_back(v), known = true;
+      if (!known) fail("unknown move \"" + name + "\" (up, down, left, right, press or back)");
+    } else if (what == "pad") {
+      f.pad = true;
     } else if (what == "focus-lost") {
       f.focusLost = true;
     } else if (what == "quit") {
       f.quit = true;
     } else {
-      fail("expected touch, key, focus-lost or quit, got \"" + what + "\"");
+      fail("expected touch, key, nav, pad, focus-lost or quit, got \"" + what + "\"");
     }
     end(ls);
   }

@@ -5,6 +5,8 @@
 //   steps 600
 //   12 touch 0 began 900 400
 //   12 key S
+//   30 nav down
+//   30 pad
 //   40 focus-lost
 //
 // Steps count from 1; steps with no line had no input. The "steps" line is the

@@ -1,15 +1,24 @@
 #include "platform/input/bindings.h"
 
 #include <algorithm>
-
-#include "platform/store/progress_store.h"
+#include <utility>
 
 namespace gl {
 
 namespace {
-constexpr int kLastKey = static_cast<int>(Key::Z);
-// Keys that mean something to the game without a binding.
+// The last number of each kind: a stored value past it is no key or button.
+constexpr int LastOf(Key) { return static_cast<int>(Key::Z); }
+constexpr int LastOf(PadButton) { return static_cast<int>(PadButton::Right); }
+// Keys that mean something to the game without a binding; a pad has none.
 bool GameKnows(Key k) { return k == Key::Space || k == Key::Enter || k == Key::F11 || k == Key::Up; }
+bool GameKnows(PadButton) { return false; }
+
+constexpr const char* kActionNames[] = {"dodge", "shoot left", "shoot right", "pause"};
+
+template <typename Button>
+bool Holds(const std::vector<Button>& list, Button b) {
+  return std::find(list.begin(), list.end(), b) != list.end();
+}
 }  // namespace
 
 std::string KeyLabel(Key k) {
@@ -34,17 +43,27 @@ std::string KeyLabel(Key k) {
   return i >= 0 && i < static_cast<int>(sizeof kLetters - 1) ? std::string(1, kLetters[i]) : "?";
 }
 
-const char* KeyBindings::StoreKey(Action a) {
-  switch (a) {
-    case Action::Dodge: return "KEY_DODGE";
-    case Action::ShootLeft: return "KEY_SHOOT_LEFT";
-    case Action::ShootRight: return "KEY_SHOOT_RIGHT";
-    case Action::Pause: return "KEY_PAUSE";
+std::string PadLabel(PadButton b) {
+  switch (b) {
+    case PadButton::A: return "A";
+    case PadButton::B: return "B";
+    case PadButton::X: return "X";
+    case PadButton::Y: return "Y";
+    case PadButton::Back: return "Back";
+    case PadButton::Start: return "Start";
+    case PadButton::LeftStick: return "Left stick";
+    case PadButton::RightStick: return "Right stick";
+    case PadButton::LeftShoulder: return "LB";
+    case PadButton::RightShoulder: return "RB";
+    case PadButton::Up: return "D-pad up";
+    case PadButton::Down: return "D-pad down";
+    case PadButton::Left: return "D-pad left";
+    case PadButton::Right: return "D-pad right";
   }
-  return "";
+  return "?";
 }
 
-Key KeyBindings::GameKey(Action a) {
+Key GameKey(Action a) {
   switch (a) {
     case Action::Dodge: return Key::S;
     case Action::ShootLeft: return Key::A;
@@ -54,7 +73,20 @@ Key KeyBindings::GameKey(Action a) {
   return Key::S;
 }
 
-std::vector<Key> KeyBindings::Defaults(Action a) {
+template <>
+const char* Bindings<Key>::StoreKey(Action a) {
+  static constexpr const char* kKeys[] = {"KEY_DODGE", "KEY_SHOOT_LEFT", "KEY_SHOOT_RIGHT", "KEY_PAUSE"};
+  return kKeys[static_cast<std::size_t>(a)];
+}
+
+template <>
+const char* Bindings<PadButton>::StoreKey(Action a) {
+  static constexpr const char* kKeys[] = {"PAD_DODGE", "PAD_SHOOT_LEFT", "PAD_SHOOT_RIGHT", "PAD_PAUSE"};
+  return kKeys[static_cast<std::size_t>(a)];
+}
+
+template <>
+std::vector<Key> Bindings<Key>::Defaults(Action a) {
   switch (a) {
     case Action::Dodge: return {Key::S, Key::Down};
     case Action::ShootLeft: return {Key::A, Key::Left};
@@ -64,42 +96,64 @@ std::vector<Key> KeyBindings::Defaults(Action a) {
   return {};
 }
 
-std::string KeyBindings::DefaultsLine() {
-  static constexpr const char* kNames[] = {"dodge", "shoot left", "shoot right", "pause"};
+template <>
+std::vector<PadButton> Bindings<PadButton>::Defaults(Action a) {
+  switch (a) {
+    case Action::Dodge: return {PadButton::Down};
+    case Action::ShootLeft: return {PadButton::LeftShoulder, PadButton::X};
+    case Action::ShootRight: return {PadButton::RightShoulder, PadButton::B};
+    case Action::Pause: return {PadButton::Start};
+  }
+  return {};
+}
+
+template <typename Button>
+std::string Bindings<Button>::DefaultsLine() {
   std::string out;
   for (Action a : kActions) {
-    const auto keys = Defaults(a);
     if (!out.empty()) out += ", ";
-    out += std::string(kNames[static_cast<std::size_t>(a)]) + " " + KeyLabel(keys[0]) + " or " + KeyLabel(keys[1]);
+    out += kActionNames[static_cast<std::size_t>(a)];
+    const auto keys = Defaults(a);
+    for (std::size_t i = 0; i < keys.size(); ++i) out += (i == 0 ? " " : " or ") + Label(keys[i]);
   }
   return out;
 }
 
-KeyBindings KeyBindings::Read(ProgressStore& store) {
-  KeyBindings b;
+template <typename Button>
+Bindings<Button> Bindings<Button>::Read(ProgressStore& store) {
+  Bindings b;
   for (Action a : kActions) {
     const int v = store.GetInt(StoreKey(a));
-    if (v >= 1 && v <= kLastKey + 1) b.bound_[static_cast<std::size_t>(a)] = static_cast<Key>(v - 1);
+    if (v >= 1 && v <= LastOf(Button{}) + 1) b.bound_[static_cast<std::size_t>(a)] = static_cast<Button>(v - 1);
   }
   return b;
 }
 
-std::vector<Key> KeyBindings::KeysOf(Action a) const {
+template <typename Button>
+std::vector<Button> Bindings<Button>::KeysOf(Action a) const {
   const auto& k = bound_[static_cast<std::size_t>(a)];
-  return k ? std::vector<Key>{*k} : Defaults(a);
+  return k ? std::vector<Button>{*k} : Defaults(a);
 }
 
-void KeyBindings::Bind(ProgressStore& store, Action a, Key k) {
+template <typename Button>
+std::optional<Action> Bindings<Button>::ActionOf(Button b) const {
+  for (Action a : kActions)
+    if (Holds(KeysOf(a), b)) return a;
+  return std::nullopt;
+}
+
+template <typename Button>
+void Bindings<Button>::Bind(ProgressStore& store, Action a, Button k) {
   std::vector<KeyValue> writes;
   for (Action other : kActions) {
     if (other == a) continue;
     const auto keys = KeysOf(other);
-    if (std::find(keys.begin(), keys.end(), k) == keys.end()) continue;
-    // The other action gives up `k`: at its default it keeps its other key,
-    // else it takes this one's former key (the first, when at its default).
-    Key former = KeysOf(a)[0];
+    if (!Holds(keys, k)) continue;
+    // The other action gives up `k`: at its default it keeps another default
+    // of its own, else it takes this one's former key (the first, when at its default).
+    Button former = KeysOf(a)[0];
     if (IsDefault(other))
-      for (Key d : keys)
+      for (Button d : keys)
         if (d != k) former = d;
     bound_[static_cast<std::size_t>(other)] = former;
     writes.push_back({StoreKey(other), static_cast<int>(former) + 1});
@@ -109,25 +163,79 @@ void KeyBindings::Bind(ProgressStore& store, Action a, Key k) {
   store.SetInts(writes);
 }
 
-void KeyBindings::Reset(ProgressStore& store) {
+template <typename Button>
+std::vector<KeyValue> Bindings<Button>::DefaultWrites() {
   std::vector<KeyValue> writes;
   for (Action a : kActions) writes.push_back({StoreKey(a), 0});
+  return writes;
+}
+
+template <typename Button>
+void Bindings<Button>::Reset(ProgressStore& store) {
+  store.SetInts(DefaultWrites());
+}
+
+template <typename Button>
+std::vector<Key> Bindings<Button>::Translate(const std::vector<Button>& pressed) const {
+  std::vector<Key> out;
+  for (Button k : pressed) {
+    if (auto a = ActionOf(k)) out.push_back(GameKey(*a));
+    else if (GameKnows(k)) out.push_back(static_cast<Key>(k));
+  }
+  return out;
+}
+
+template class Bindings<Key>;
+template class Bindings<PadButton>;
+
+Controls Controls::Read(ProgressStore& store) { return {KeyBindings::Read(store), PadBindings::Read(store)}; }
+
+void Controls::Reset(ProgressStore& store) {
+  std::vector<KeyValue> writes = KeyBindings::DefaultWrites();
+  for (KeyValue& w : PadBindings::DefaultWrites()) writes.push_back(std::move(w));
   store.SetInts(writes);
 }
 
-std::vector<Key> KeyBindings::Translate(const std::vector<Key>& pressed) const {
-  std::vector<Key> out;
-  for (Key k : pressed) {
-    bool used = false;
-    for (Action a : kActions) {
-      const auto keys = KeysOf(a);
-      if (std::find(keys.begin(), keys.end(), k) != keys.end()) {
-        out.push_back(GameKey(a));
-        used = true;
-        break;
+std::string Controls::DefaultsLine() {
+  return "keys: " + KeyBindings::DefaultsLine() + "; pad: " + PadBindings::DefaultsLine();
+}
+
+InputFrame Controls::ForGame(InputFrame asPressed, const std::vector<PadButton>& pad, bool navigating) const {
+  InputFrame out = std::move(asPressed);
+  const std::vector<Key> keys = std::exchange(out.keysDown, {});
+  out.pad = out.pad || !pad.empty();
+  // A screen of buttons takes the moves; what is not a move plays as in a run.
+  for (Key k : keys) {
+    std::optional<Nav> move;
+    if (navigating) {
+      switch (k) {
+        case Key::Up: move = Nav::Up; break;
+        case Key::Down: move = Nav::Down; break;
+        case Key::Left: move = Nav::Left; break;
+        case Key::Right: move = Nav::Right; break;
+        case Key::Enter: move = Nav::Press; break;
+        case Key::Escape: move = Nav::Back; break;
+        default: if (this->keys.ActionOf(k) == Action::Pause) move = Nav::Back; break;
       }
     }
-    if (!used && GameKnows(k)) out.push_back(k);
+    if (move) out.nav.push_back(*move);
+    else for (Key g : this->keys.Translate({k})) out.keysDown.push_back(g);
+  }
+  for (PadButton b : pad) {
+    std::optional<Nav> move;
+    if (navigating) {
+      switch (b) {
+        case PadButton::Up: move = Nav::Up; break;
+        case PadButton::Down: move = Nav::Down; break;
+        case PadButton::Left: move = Nav::Left; break;
+        case PadButton::Right: move = Nav::Right; break;
+        case PadButton::A: move = Nav::Press; break;
+        case PadButton::B: move = Nav::Back; break;
+        default: if (pads.ActionOf(b) == Action::Pause) move = Nav::Back; break;
+      }
+    }
+    if (move) out.nav.push_back(*move);
+    else for (Key g : pads.Translate({b})) out.keysDown.push_back(g);
   }
   return out;
 }

@@ -108,7 +108,7 @@ void EventPump::Pad(const SDL_Event& e) {
   switch (e.type) {
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which))
-        pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = {c, false};
+        pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = {c};
       break;
     case SDL_CONTROLLERDEVICEREMOVED:
       if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
@@ -117,39 +117,52 @@ void EventPump::Pad(const SDL_Event& e) {
       }
       break;
     case SDL_CONTROLLERBUTTONDOWN:
-      if (auto k = PadKey(static_cast<SDL_GameControllerButton>(e.cbutton.button))) {
-        padKeys_.push_back(*k);
+      if (auto b = PadKey(static_cast<SDL_GameControllerButton>(e.cbutton.button))) {
+        padKeys_.push_back(*b);
         padUsedLast = true;
       }
       break;
-    case SDL_CONTROLLERAXISMOTION:
-      // The stick pushed down dodges once, on the way past the threshold.
-      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
-        if (auto it = pads_.find(e.caxis.which); it != pads_.end()) {
-          const bool down = e.caxis.value > kStickDown;
-          if (down && !it->second.stickDown) {
-            padKeys_.push_back(Key::S);
-            padUsedLast = true;
-          }
-          it->second.stickDown = down;
-        }
+    case SDL_CONTROLLERAXISMOTION: {
+      // The stick pushed one way is that way on the d-pad, once, on the way past the threshold.
+      const bool x = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX, y = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY;
+      auto it = pads_.find(e.caxis.which);
+      if ((!x && !y) || it == pads_.end()) break;
+      const int side = e.caxis.value > kStickPushed ? 1 : e.caxis.value < -kStickPushed ? -1 : 0;
+      int& was = x ? it->second.stickX : it->second.stickY;
+      if (side != 0 && side != was) {
+        // SDL's y grows downwards.
+        padKeys_.push_back(x ? (side > 0 ? PadButton::Right : PadButton::Left) : (side > 0 ? PadButton::Down : PadButton::Up));
+        padUsedLast = true;
+      }
+      was = side;
       break;
+    }
     default: break;
   }
 }
 
-std::optional<Key> EventPump::PadKey(SDL_GameControllerButton b) {
-  // The game's own keys: a pad is not rebound with the keyboard.
+std::optional<PadButton> EventPump::PadKey(SDL_GameControllerButton b) {
+  // The guide button is the system's; the rest are the player's to bind.
   switch (b) {
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::S;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: case SDL_CONTROLLER_BUTTON_X: return Key::A;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: case SDL_CONTROLLER_BUTTON_B: return Key::D;
-    case SDL_CONTROLLER_BUTTON_START: return Key::Escape;
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return PadButton::LeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return PadButton::RightStick;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::Right;
     default: return std::nullopt;
   }
 }
 
-std::vector<Key> EventPump::TakePad() { return std::exchange(padKeys_, {}); }
+std::vector<PadButton> EventPump::TakePad() { return std::exchange(padKeys_, {}); }
 
 EventPump::~EventPump() {
   for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad.controller);

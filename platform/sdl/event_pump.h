@@ -27,10 +27,11 @@ class EventPump {
   EventPump& operator=(const EventPump&) = delete;
   // The input gathered since the last call.
   InputFrame Take();
-  // The game's keys the pads gave since the last call (dodge, shoot, pause).
-  std::vector<Key> TakePad();
+  // The pads' buttons pressed since the last call; the player's bindings
+  // make the game's keys or the interface's moves of them (bindings.h).
+  std::vector<PadButton> TakePad();
   static std::optional<Key> GameKey(SDL_Keycode k);
-  static std::optional<Key> PadKey(SDL_GameControllerButton b);
+  static std::optional<PadButton> PadKey(SDL_GameControllerButton b);
   std::size_t padsOpen() const { return pads_.size(); }
   // A pad, not the keyboard or the mouse, was what the player used last.
   bool padUsedLast = false;
@@ -49,11 +50,11 @@ class EventPump {
   void Pad(const SDL_Event& e);
   struct OpenPad {
     SDL_GameController* controller = nullptr;
-    bool stickDown = false;
+    int stickX = 0, stickY = 0;  // -1, 0 or 1: the side the stick is pushed past the threshold
   };
-  static constexpr Sint16 kStickDown = 20000;  // of 32767: well past a resting stick's drift
+  static constexpr Sint16 kStickPushed = 20000;  // of 32767: well past a resting stick's drift
   std::map<SDL_JoystickID, OpenPad> pads_;
-  std::vector<Key> padKeys_;
+  std::vector<PadButton> padKeys_;
   InputFrame pending;
   bool down = false;
 };

@@ -372,6 +372,35 @@ void SceneRenderer::FillRect(float x, float y, float w, float h, Color c, bool r
   SDL_RenderGeometry(r_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
+namespace {
+// The focus ring: white between two dark edges, as the interface's outlines
+// are, so it reads on light buttons and dark panels alike; white, not the
+// gold that marks the chosen runner, so focus and choice are not confused.
+constexpr Color kRingEdge{0x1b, 0x14, 0x20, 255};
+constexpr Color kRingLight{0xff, 0xff, 0xff, 255};
+constexpr float kRingGap = 5, kRingLightWide = 6, kRingEdgeWide = 2;  // game pixels
+
+// The button the focus ring stands on: only while the pad or the keys were
+// used last and a screen takes moves.
+const UiButton* ShownFocus(const Scene& scene) {
+  if (scene.input().device() == Device::Pointer || !UiFocusScope::Navigating(scene)) return nullptr;
+  return UiFocusScope::Current(scene)->Focused();
+}
+}  // namespace
+
+void SceneRenderer::DrawFocusRing(const UiButton& b, const Letterbox& box) {
+  // Drawn under the button as three plates, dark, white, dark, so the button
+  // covers the middle and the white stands clear of it as a ring.
+  const ScreenRect g = b.object().Get<UiRect>()->Rect();
+  const float s = box.scale;
+  auto plate = [&](float out, Color c) {
+    FillRect(box.ox + (g.x - out) * s, box.oy + (box.gameH - g.y - g.h - out) * s, (g.w + 2 * out) * s, (g.h + 2 * out) * s, c, true);
+  };
+  plate(kRingGap + 2 * kRingEdgeWide + kRingLightWide, kRingEdge);
+  plate(kRingGap + kRingEdgeWide + kRingLightWide, kRingLight);
+  plate(kRingGap + kRingEdgeWide, kRingEdge);
+}
+
 void SceneRenderer::Draw(const Scene& scene, const Letterbox& box) {
   ++frame_;
   // 1. draw what is there, noting the pictures this frame lacks;
@@ -434,9 +463,13 @@ std::uint64_t SceneRenderer::Look(const Scene& scene, const Letterbox& box) {
       d.Add(s->flipX), d.Add(o.Rotation());
     }
   }
+  // Where the focus ring stands, if it shows.
+  const UiButton* focused = ShownFocus(scene);
+  d.Add(focused != nullptr);
   for (Object* o : UiDrawOrder(scene)) {
     const ScreenRect g = o->Get<UiRect>()->Rect();
     d.Add(g.x), d.Add(g.y), d.Add(g.w), d.Add(g.h);
+    if (focused && o == &focused->object()) d.Add(static_cast<std::uint64_t>(0xf0c05));
     if (auto* button = o->Get<UiButton>()) d.Add(button->pressed()), d.Add(button->interactable);
     if (auto* img = o->Get<UiImage>(); img && img->enabled)
       d.Add(img->picture.name), d.Add(img->tint), d.Add(img->rounded);
@@ -510,7 +543,9 @@ void SceneRenderer::Copy(SDL_Texture* t, float x, float y, float w, float h) {
 }
 
 void SceneRenderer::DrawUi(const Scene& scene, const Letterbox& box) {
+  const UiButton* focused = ShownFocus(scene);
   for (Object* o : UiDrawOrder(scene)) {
+    if (focused && o == &focused->object()) DrawFocusRing(*focused, box);
     ScreenRect g = o->Get<UiRect>()->Rect();
     float x = box.ox + g.x * box.scale, y = box.oy + (box.gameH - g.y - g.h) * box.scale;
     float w = g.w * box.scale, h = g.h * box.scale;

@@ -32,6 +32,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace gl {
 
+class UiButton;
+
 // A game-sized picture in memory with SDL's software renderer on it: for
 // screenshots, tests and benchmarks, no window needed.
 struct OffscreenTarget {
@@ -113,6 +115,7 @@ class SceneRenderer {
   void DrawWorld(const Scene& scene, const Letterbox& box);
   void DrawUi(const Scene& scene, const Letterbox& box);
   void FillRect(float x, float y, float w, float h, Color c, bool rounded);
+  void DrawFocusRing(const UiButton& b, const Letterbox& box);
   void Copy(SDL_Texture* t, float x, float y, float w, float h);
   SDL_Texture* MakeTexture(SDL_Surface* s);
   SDL_Texture* Placeholder();

@@ -171,13 +171,16 @@ struct DesktopSession::State {
       owed -= engine->clock().step;
       ++step;
       InputFrame input = replay ? replay->At(step) : pump.Take();
-      // The keys as pressed become the game's keys through the player's own bindings.
+      std::vector<PadButton> pad = pump.TakePad();
+      if (replay) pad.clear();
+      // The keys and buttons as pressed become the game's keys, or moves of a
+      // screen's focus, through the player's own bindings; the log holds those.
       engine->input().pressedKeys = replay ? std::vector<Key>{} : input.keysDown;
-      if (!replay && engine->services().store)
-        input.keysDown = KeyBindings::Read(*engine->services().store).Translate(input.keysDown);
-      // A pad's buttons are the game's keys already.
-      for (Key k : pump.TakePad())
-        if (!replay) input.keysDown.push_back(k);
+      engine->input().pressedPad = pad;
+      if (!replay) {
+        const Controls controls = engine->services().store ? Controls::Read(*engine->services().store) : Controls{};
+        input = controls.ForGame(std::move(input), pad, engine->hasScene() && UiFocusScope::Navigating(engine->scene()));
+      }
       if (pump.quit) input.quit = true;
       engine->Step(std::move(input));
       ++steps;

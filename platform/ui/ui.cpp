@@ -1,8 +1,10 @@
 #include "platform/ui/ui.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/scene.h"
+#include "platform/core/state_hash.h"
 #include "platform/input/input.h"
 
 namespace gl {
@@ -219,6 +221,123 @@ UiButton* HitTestButton(const Scene& scene, Vec2 point) {
   return hit;
 }
 
+void UiFocusScope::Describe(Fields<UiFocusScope>& f) {
+  f.Refs("back", &UiFocusScope::back);
+  f.Refs("first", &UiFocusScope::first);
+  f.Value("navigates", &UiFocusScope::navigates);
+}
+
+void UiFocusScope::HashState(StateHasher& h) const {
+  if (UiButton* b = focused_.get()) h.Add(b->object().name());
+}
+
+namespace {
+void CollectScopes(Object* o, std::vector<UiFocusScope*>& out) {
+  if (!o->activeInHierarchy()) return;
+  if (auto* s = o->Get<UiFocusScope>(); s && s->enabled) out.push_back(s);
+  for (Object* c : o->children()) CollectScopes(c, out);
+}
+
+// Pressable: shown, enabled and interactable.
+bool Pressable(const UiButton* b) { return b && b->IsActive() && b->interactable; }
+
+Vec2 Centre(const UiButton& b) {
+  const ScreenRect r = b.object().Get<UiRect>()->Rect();
+  return {r.x + r.w / 2, r.y + r.h / 2};
+}
+}  // namespace
+
+UiFocusScope* UiFocusScope::Current(const Scene& scene) {
+  std::vector<UiFocusScope*> shown;
+  for (Object* r : scene.roots()) CollectScopes(r, shown);
+  return shown.empty() ? nullptr : shown.back();
+}
+
+bool UiFocusScope::Navigating(const Scene& scene) {
+  const UiFocusScope* s = Current(scene);
+  return s && s->navigates;
+}
+
+std::vector<UiButton*> UiFocusScope::Buttons() const {
+  std::vector<UiButton*> out;
+  // Parents before children, siblings in order; a shown screen inside this one keeps its own.
+  auto walk = [&](auto& self, Object* o) -> void {
+    if (!o->activeInHierarchy()) return;
+    if (o != &object())
+      if (auto* s = o->Get<UiFocusScope>(); s && s->enabled) return;
+    if (auto* b = o->Get<UiButton>(); Pressable(b) && o->Get<UiRect>()) out.push_back(b);
+    for (Object* c : o->children()) self(self, c);
+  };
+  walk(walk, &object());
+  return out;
+}
+
+UiButton* UiFocusScope::Focused() const {
+  const std::vector<UiButton*> buttons = Buttons();
+  auto mine = [&](UiButton* b) { return std::find(buttons.begin(), buttons.end(), b) != buttons.end(); };
+  if (mine(focused_.get())) return focused_.get();
+  for (const auto& f : first)
+    if (mine(f.get())) return f.get();
+  return buttons.empty() ? nullptr : buttons.front();
+}
+
+void UiFocusScope::Apply(Nav n) {
+  UiButton* at = Focused();
+  switch (n) {
+    case Nav::Press:
+      if (at) at->Click();
+      return;
+    case Nav::Back:
+      for (const auto& b : back)
+        if (b && b->object().activeInHierarchy()) {
+          if (Pressable(b.get())) b->Click();
+          return;
+        }
+      return;
+    default: break;
+  }
+  if (!at) return;
+  // The nearest button that way: of those whose centre lies within 45 degrees
+  // of the move, the least gap between the edges along it, a gap aside
+  // counting double, so the focus keeps to its row or column when it can.
+  const Vec2 way = n == Nav::Up ? Vec2{0, 1} : n == Nav::Down ? Vec2{0, -1} : n == Nav::Left ? Vec2{-1, 0} : Vec2{1, 0};
+  const ScreenRect from = at->object().Get<UiRect>()->Rect();
+  const Vec2 c0 = Centre(*at);
+  const bool across = way.x == 0;  // an up or down move: aside is along x
+  auto gap = [](float a0, float a1, float b0, float b1) { return std::max({0.0f, b0 - a1, a0 - b1}); };
+  UiButton* best = nullptr;
+  float bestScore = 0, bestAside = 0;
+  for (UiButton* b : Buttons()) {
+    if (b == at) continue;
+    const Vec2 c = Centre(*b);
+    const float along = (c.x - c0.x) * way.x + (c.y - c0.y) * way.y;
+    const float aside = std::fabs(across ? c.x - c0.x : c.y - c0.y);
+    if (along < 1 || aside > along) continue;
+    const ScreenRect r = b->object().Get<UiRect>()->Rect();
+    const float edgeAlong = across ? gap(from.y, from.y + from.h, r.y, r.y + r.h) : gap(from.x, from.x + from.w, r.x, r.x + r.w);
+    const float edgeAside = across ? gap(from.x, from.x + from.w, r.x, r.x + r.w) : gap(from.y, from.y + from.h, r.y, r.y + r.h);
+    // Of two as near, the one more in line.
+    const float score = edgeAlong + 2 * edgeAside;
+    if (!best || score < bestScore || (score == bestScore && aside < bestAside)) best = b, bestScore = score, bestAside = aside;
+  }
+  if (best) focused_ = best;
+}
+
+void UiInput::Navigate(Scene& scene, const Input& input) {
+  bool ringShown = input.deviceBefore() != Device::Pointer;
+  for (Nav n : input.frame().nav) {
+    UiFocusScope* scope = UiFocusScope::Current(scene);
+    if (!scope || !scope->navigates) return;
+    // The first move or press while the ring was hidden shows where it stands.
+    if (!ringShown && n != Nav::Back) {
+      ringShown = true;
+      continue;
+    }
+    ringShown = true;
+    scope->Apply(n);
+  }
+}
+
 void UiInput::Dispatch(Scene& scene, const Input& input) {
   for (const Touch& t : input.touches()) {
     if (t.phase == TouchPhase::Began) {
@@ -238,6 +357,7 @@ void UiInput::Dispatch(Scene& scene, const Input& input) {
       if (t.phase == TouchPhase::Ended && b->interactable && HitTestButton(scene, t.position) == b) b->Click();
     }
   }
+  Navigate(scene, input);
 }
 
 }  // namespace gl

@@ -4,7 +4,9 @@
 //
 // Easy to break: a layout's child asks the layout for its cell every time its
 // rectangle is wanted, so nothing caches a rectangle: a child shown, hidden or
-// added at run time moves its siblings on the very next draw or tap.
+// added at run time moves its siblings on the very next draw or tap. The same
+// holds for the focus: it is asked for afresh, so a focused button hidden
+// since gives way to the screen's first.
 #pragma once
 
 #include <functional>
@@ -16,6 +18,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/fields.h"
 #include "platform/core/math.h"
+#include "platform/input/input.h"
 
 namespace gl {
 
@@ -128,6 +131,41 @@ class UiButton : public Behaviour {
   bool pressed_ = false;
 };
 
+// A screen of buttons a pad or the arrow keys walk (a menu, the pause, a death
+// screen): the buttons shown under its object, less those of a screen shown
+// inside it. Of the screens shown, the last in drawing order takes the moves.
+// A move goes to the nearest button that way; press clicks the focused one;
+// back clicks the screen's back button. The game's screens only say which
+// buttons are their back and their first.
+class UiFocusScope : public Behaviour {
+ public:
+  static void Describe(Fields<UiFocusScope>& f);
+  // A screen shown again starts on its first button.
+  void OnActivated() override { focused_ = nullptr; }
+  void HashState(StateHasher& h) const override;
+
+  // The screen that takes moves now, or null (a run being played has none).
+  static UiFocusScope* Current(const Scene& scene);
+  // Whether the moves of a step go to a screen (else a pad plays the game).
+  static bool Navigating(const Scene& scene);
+  // The buttons the focus may stand on, in drawing order.
+  std::vector<UiButton*> Buttons() const;
+  // The focused button: the one moved to while it can still be pressed, else
+  // the first of `first` that can, else the first button; null with none.
+  UiButton* Focused() const;
+  void Apply(Nav n);
+
+  // The screen's back button: the first of these that is shown.
+  std::vector<Ref<UiButton>> back;
+  // Where the focus starts: the first of these that is shown.
+  std::vector<Ref<UiButton>> first;
+  // Off while the screen takes a press itself (a key being rebound): no moves then.
+  bool navigates = true;
+
+ private:
+  Ref<UiButton> focused_;
+};
+
 // Every UI object of the scene in drawing order (parents before children, siblings in order).
 std::vector<Object*> UiDrawOrder(const Scene& scene);
 
@@ -135,13 +173,16 @@ std::vector<Object*> UiDrawOrder(const Scene& scene);
 UiButton* HitTestButton(const Scene& scene, Vec2 point);
 
 // Turns the step's touches into button presses and clicks: a press begins on a
-// button, and the click comes when the same finger lifts over it.
+// button, and the click comes when the same finger lifts over it. The step's
+// moves go to the focused screen; a move or press made while the focus ring
+// was hidden (the pointer used last) only shows it.
 class UiInput {
  public:
   void Dispatch(Scene& scene, const Input& input);
   void Reset() { pressed_.clear(); }
 
  private:
+  static void Navigate(Scene& scene, const Input& input);
   struct Press {
     int finger;
     Ref<UiButton> button;

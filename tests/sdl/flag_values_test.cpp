@@ -145,6 +145,8 @@ TEST(FlagValues, TheCoinsButtonIsThereOnlyWithDev) {
   // The keys a player starts with, named where the flags are.
   EXPECT_NE(help.out.find("dodge S or Down, shoot left A or Left, shoot right D or Right, pause Escape or P"), std::string::npos)
       << help.out;
+  EXPECT_NE(help.out.find("dodge D-pad down, shoot left LB or X, shoot right RB or B, pause Start"), std::string::npos)
+      << help.out;
 }
 
 }  // namespace

@@ -1,15 +1,18 @@
 // A pad through SDL's own virtual pad: plugged in while the game runs, its
-// buttons and stick dodge, shoot both ways and pause; pulled out, it is let go.
+// buttons and stick are named as the bindings know them (which make the
+// game's keys of them: dodge, shoot both ways, pause); pulled out, it is let go.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "platform/input/bindings.h"
 #include "platform/sdl/event_pump.h"
 
 namespace {
 
 using gl::Key;
+using gl::PadButton;
 
 struct VirtualPad {
   VirtualPad() {
@@ -31,15 +34,15 @@ struct VirtualPad {
     SDL_JoystickSetVirtualButton(joystick, b, 0);
     SDL_JoystickUpdate();
   }
-  void Stick(Sint16 y) {
-    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, y);
+  void Stick(Sint16 y, SDL_GameControllerAxis axis = SDL_CONTROLLER_AXIS_LEFTY) {
+    SDL_JoystickSetVirtualAxis(joystick, axis, y);
     SDL_JoystickUpdate();
   }
   int index = -1;
   SDL_Joystick* joystick = nullptr;
 };
 
-std::vector<Key> Poll(gl::EventPump& pump) {
+std::vector<PadButton> Poll(gl::EventPump& pump) {
   pump.Poll(1280, 720, 1280, 720);
   return pump.TakePad();
 }
@@ -52,31 +55,52 @@ TEST(Pad, AVirtualPadDodgesShootsBothWaysAndPausesAndIsLetGoWhenPulledOut) {
     ASSERT_GE(pad.index, 0) << SDL_GetError();
     Poll(pump);  // plugged in: the pump opens it
     ASSERT_EQ(pump.padsOpen(), 1u);
+    // Each button, and the game's key its default binding makes of it.
+    const gl::PadBindings defaults;
     struct Case {
       SDL_GameControllerButton button;
-      Key key;
-    } cases[] = {{SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::S},     {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Key::A},
-                 {SDL_CONTROLLER_BUTTON_X, Key::A},             {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Key::D},
-                 {SDL_CONTROLLER_BUTTON_B, Key::D},             {SDL_CONTROLLER_BUTTON_START, Key::Escape}};
+      PadButton named;
+      std::vector<Key> game;
+    } cases[] = {{SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::Down, {Key::S}},
+                 {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadButton::LeftShoulder, {Key::A}},
+                 {SDL_CONTROLLER_BUTTON_X, PadButton::X, {Key::A}},
+                 {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadButton::RightShoulder, {Key::D}},
+                 {SDL_CONTROLLER_BUTTON_B, PadButton::B, {Key::D}},
+                 {SDL_CONTROLLER_BUTTON_START, PadButton::Start, {Key::Escape}},
+                 {SDL_CONTROLLER_BUTTON_A, PadButton::A, {}},
+                 {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::Up, {}}};
     for (const Case& c : cases) {
       pad.Press(c.button);
-      EXPECT_EQ(Poll(pump), std::vector<Key>{c.key}) << SDL_GameControllerGetStringForButton(c.button);
+      const auto got = Poll(pump);
+      EXPECT_EQ(got, std::vector<PadButton>{c.named}) << SDL_GameControllerGetStringForButton(c.button);
+      EXPECT_EQ(defaults.Translate(got), c.game) << SDL_GameControllerGetStringForButton(c.button);
       EXPECT_TRUE(pump.padUsedLast);
     }
     // A button the game has no use for gives nothing.
     pad.Press(SDL_CONTROLLER_BUTTON_GUIDE);
     EXPECT_TRUE(Poll(pump).empty());
-    // The stick: down past the threshold dodges once, however long it is held; a drift does nothing.
+    // The stick: down past the threshold is the d-pad's down once, however
+    // long it is held; a drift does nothing; each way is its own.
+    using Down = std::vector<PadButton>;
     pad.Stick(8000);
     EXPECT_TRUE(Poll(pump).empty());
     pad.Stick(30000);
-    EXPECT_EQ(Poll(pump), std::vector<Key>{Key::S});
+    EXPECT_EQ(Poll(pump), Down{PadButton::Down});
     pad.Stick(32000);
     EXPECT_TRUE(Poll(pump).empty());
     pad.Stick(0);
     Poll(pump);
     pad.Stick(30000);
-    EXPECT_EQ(Poll(pump), std::vector<Key>{Key::S});
+    EXPECT_EQ(Poll(pump), Down{PadButton::Down});
+    pad.Stick(-30000);
+    EXPECT_EQ(Poll(pump), Down{PadButton::Up});
+    pad.Stick(0);
+    pad.Stick(-30000, SDL_CONTROLLER_AXIS_LEFTX);
+    EXPECT_EQ(Poll(pump), Down{PadButton::Left});
+    pad.Stick(30000, SDL_CONTROLLER_AXIS_LEFTX);
+    EXPECT_EQ(Poll(pump), Down{PadButton::Right});
+    pad.Stick(0, SDL_CONTROLLER_AXIS_LEFTX);
+    Poll(pump);
     // The keyboard used after the pad is the one used last.
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
@@ -94,6 +118,127 @@ TEST(Pad, AVirtualPadDodgesShootsBothWaysAndPausesAndIsLetGoWhenPulledOut) {
     EXPECT_EQ(pump.padsOpen(), 1u);
   }
   SDL_Quit();
+}
+
+}  // namespace
+
+// The whole way in a window (SDL's off-screen video): a virtual pad plugged
+// in walks the menu to the shop, buys an item, goes back, starts a run, and
+// pauses and resumes it.
+#include <thread>
+
+#include "game/registry.h"
+#include "game/state/progress.h"
+#include "game/ui/ui_manager.h"
+#include "platform/services/ads.h"
+#include "platform/sdl/sdl_front_end.h"
+#include "platform/store/progress_store.h"
+#include "support/game_fixture.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+struct Window {
+  gl::TypeRegistry registry;
+  gl::MemoryStore store;
+  gl::MemoryLog lines;
+  gl::ScriptedAds ads;
+  std::unique_ptr<gl::DesktopSession> session;
+  int rc = 0;
+  explicit Window(int scene = 0) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // An off-screen window never has the focus, and SDL drops a pad's events
+    // for a window that has not.
+    ::setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+    game::RegisterBehaviours(registry);
+    gl::Services services;
+    services.store = &store;
+    services.log = &lines;
+    services.ads = &ads;
+    gl::EngineOptions options;
+    options.assets = GRAVELOCK_ASSETS;
+    options.buildScenes = game::BuildScenes();
+    gl::DesktopOptions desktop;
+    desktop.firstScene = scene;
+    game::Progress(store).SetFirstRunSeen();
+    session = gl::DesktopSession::Begin(registry, services, options, desktop, &rc);
+  }
+  ~Window() { gl::DesktopSession::End(std::move(session)); }
+  void Run(std::uint64_t steps) {
+    const std::uint64_t until = session->steps() + steps;
+    while (session->steps() < until && session->Frame()) std::this_thread::sleep_until(session->NextFrame());
+  }
+  gl::Scene& scene() { return session->engine().scene(); }
+  bool shown(const std::string& path) { return testing_support::FindPath(scene(), path).activeInHierarchy(); }
+  std::string focused() {
+    gl::UiFocusScope* s = gl::UiFocusScope::Current(scene());
+    gl::UiButton* b = s ? s->Focused() : nullptr;
+    return b ? b->object().name() : "none";
+  }
+};
+
+TEST(Pad, AVirtualPadWalksTheMenuBuysAnItemAndPausesAndResumesARunInAWindow) {
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_disable();  // SDL's video libraries, loaded and unloaded at run time (see window_rest_test.cpp)
+#endif
+  Window w;
+  if (!w.session && w.rc == 1) GTEST_SKIP() << "no off-screen video driver here";
+  ASSERT_TRUE(w.session);
+  game::Progress(w.store).SetCoins(1000);
+  VirtualPad pad;
+  ASSERT_GE(pad.index, 0) << SDL_GetError();
+  w.Run(5);
+  auto press = [&](SDL_GameControllerButton b) {
+    pad.Press(b);
+    w.Run(3);
+  };
+  // The first press shows the ring on Play; left goes to the shop's button; A opens it.
+  press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  EXPECT_EQ(w.session->engine().input().device(), gl::Device::Pad);
+  EXPECT_EQ(w.focused(), "Play");
+  EXPECT_TRUE(w.shown("Canvas/MainPanel")) << "the first press only shows the ring";
+  press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  EXPECT_EQ(w.focused(), "Shop");
+  press(SDL_CONTROLLER_BUTTON_A);
+  ASSERT_TRUE(w.shown("Canvas/ShopPanel"));
+  // Over the active row to the nearest offer, bought with A.
+  for (int i = 0; i < 3; ++i) press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  ASSERT_EQ(w.focused(), "Buy");
+  press(SDL_CONTROLLER_BUTTON_A);
+  EXPECT_NE(w.store.GetInt(game::ItemOwnedKey(0)), 0) << "nothing bought";
+  EXPECT_LT(game::Progress(w.store).Coins(), 1000);
+  // B goes back to the menu; the stick walks as the d-pad does; A on Play starts a run.
+  press(SDL_CONTROLLER_BUTTON_B);
+  ASSERT_TRUE(w.shown("Canvas/MainPanel"));
+  EXPECT_EQ(w.focused(), "Play");
+  pad.Stick(-30000, SDL_CONTROLLER_AXIS_LEFTX);
+  w.Run(3);
+  EXPECT_EQ(w.focused(), "Shop");
+  pad.Stick(0, SDL_CONTROLLER_AXIS_LEFTX);
+  pad.Stick(30000, SDL_CONTROLLER_AXIS_LEFTX);
+  w.Run(3);
+  pad.Stick(0, SDL_CONTROLLER_AXIS_LEFTX);
+  ASSERT_EQ(w.focused(), "Play");
+  press(SDL_CONTROLLER_BUTTON_A);
+  w.Run(10);
+  ASSERT_EQ(w.scene().buildIndex(), 1);
+  // In the run Start pauses, and pauses nothing more: a second Start (or B) goes back to the run.
+  press(SDL_CONTROLLER_BUTTON_START);
+  ASSERT_TRUE(w.shown("Canvas/PauseMenu"));
+  EXPECT_EQ(w.scene().TimeScale(), 0);
+  EXPECT_EQ(w.focused(), "Resume");
+  press(SDL_CONTROLLER_BUTTON_START);
+  EXPECT_FALSE(w.shown("Canvas/PauseMenu"));
+  EXPECT_EQ(w.scene().TimeScale(), 1);
+  // Paused again, A on the focused Resume.
+  press(SDL_CONTROLLER_BUTTON_START);
+  ASSERT_TRUE(w.shown("Canvas/PauseMenu"));
+  press(SDL_CONTROLLER_BUTTON_A);
+  EXPECT_FALSE(w.shown("Canvas/PauseMenu"));
 }
 
 }  // namespace

@@ -20,12 +20,13 @@ struct Keys : GameFixture {
     find(path).Get<gl::UiButton>()->Click();
     Steps(1);
   }
-  // A key as the window's keyboard gives it: pressed, then made the game's by the bindings.
+  // A key as the window's keyboard gives it: pressed, then made the game's key
+  // or a move of the focus by the bindings.
   void Pressed(gl::Key k) {
     t.engine.input().pressedKeys = {k};
     gl::InputFrame f;
-    f.keysDown = gl::KeyBindings::Read(t.store).Translate({k});
-    t.engine.Step(f);
+    f.keysDown = {k};
+    t.engine.Step(gl::Controls::Read(t.store).ForGame(f, {}, gl::UiFocusScope::Navigating(s())));
     t.engine.input().pressedKeys.clear();
   }
 };
@@ -65,6 +66,24 @@ TEST(ControlsPanel, AChangedKeyIsStoredShownAndDodgesInTheNextRunAndTheDefaultsC
   g.Press("Canvas/ControlsPanel/Reset");
   EXPECT_EQ(g.text("Canvas/ControlsPanel/Dodge"), "DODGE: S / DOWN");
   EXPECT_EQ(g.t.store.GetInt("KEY_DODGE"), 0);
+}
+
+TEST(ControlsPanel, TheKeyboardAloneWalksToAChangeAndBindsEscapeNotTheEnterThatPressedIt) {
+  Keys g;
+  g.Menu();
+  g.Press("Canvas/MainPanel/Controls");
+  g.Pressed(gl::Key::Down);  // shows the ring, on Back
+  g.Pressed(gl::Key::Right);
+  g.Pressed(gl::Key::Enter);
+  EXPECT_EQ(g.text("Canvas/ControlsPanel/Dodge"), "DODGE: PRESS A KEY");
+  EXPECT_EQ(g.t.store.GetInt("KEY_DODGE"), 0) << "the Enter that pressed Change is not the new key";
+  // Escape, which goes back on a screen of buttons, is taken while the panel waits.
+  g.Pressed(gl::Key::Escape);
+  EXPECT_EQ(g.t.store.GetInt("KEY_DODGE"), static_cast<int>(gl::Key::Escape) + 1);
+  EXPECT_TRUE(g.shown("Canvas/ControlsPanel"));
+  // Then Escape goes back again.
+  g.Pressed(gl::Key::Escape);
+  EXPECT_TRUE(g.shown("Canvas/MainPanel"));
 }
 
 }  // namespace

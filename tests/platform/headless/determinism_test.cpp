@@ -80,6 +80,8 @@ TEST(InputLog, WritesWhatItReadsAndNamesTheLineOfABadEntry) {
   gl::InputFrame f;
   f.touches.push_back({1, {10.5f, 20}, gl::TouchPhase::Moved});
   f.keysDown.push_back(gl::Key::S);
+  f.nav = {gl::Nav::Down, gl::Nav::Press, gl::Nav::Back, gl::Nav::Up, gl::Nav::Left, gl::Nav::Right};
+  f.pad = true;
   f.focusLost = true;
   log.Record(3, f);
   gl::InputLog back = gl::InputLog::Parse(log.Write(), "x.log");
@@ -92,6 +94,8 @@ TEST(InputLog, WritesWhatItReadsAndNamesTheLineOfABadEntry) {
       {"nonsense\n", "x.log: line 1: expected \"gravelock-input 1\""},
       {"gravelock-input 1\n5 touch 0 hover 1 2\n", "x.log: line 2: unknown touch phase \"hover\""},
       {"gravelock-input 1\n5 key Q\n", "x.log: line 2: unknown key \"Q\""},
+      {"gravelock-input 1\n5 nav sideways\n", "x.log: line 2: unknown move \"sideways\" (up, down, left, right, press or back)"},
+      {"gravelock-input 1\n5 pad A\n", "x.log: line 2: unexpected \"A\" at the end of the line"},
       {"gravelock-input 1\nscreen 0 720\n", "x.log: line 2: expected \"screen WIDTH HEIGHT\""},
       {"gravelock-input 1\nsoon key S\n", "x.log: line 2: expected a step number, got \"soon\""},
       {"gravelock-input 1\n-1 key S\n", "x.log: line 2: expected a step number from 1, got \"-1\""},

@@ -1,6 +1,7 @@
-// Keys of the player's own: what each key pressed becomes for the game, a
-// rebound key replacing both defaults, a key taken from another action swapping
-// the two, stored values that are no key reading as the default, and a reset.
+// Keys and pad buttons of the player's own: what each key pressed becomes for
+// the game, a rebound key replacing both defaults, a key taken from another
+// action swapping the two, stored values that are no key reading as the
+// default, a reset, and what keys and buttons do on a screen of buttons.
 #include "platform/input/bindings.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,11 @@ namespace {
 using gl::Action;
 using gl::Key;
 using gl::KeyBindings;
+using gl::Nav;
+using gl::PadBindings;
+using gl::PadButton;
 using Keys = std::vector<Key>;
+using Moves = std::vector<Nav>;
 
 TEST(KeyBindings, TheDefaultsAnswerToBothKeysAndOnlyTheGamesKeysPass) {
   gl::MemoryStore store;
@@ -63,6 +68,72 @@ TEST(KeyBindings, AStoredValueThatIsNoKeyReadsAsTheDefault) {
   gl::MemoryStore store;
   store.SetInt("KEY_SHOOT_RIGHT", static_cast<int>(Key::Z) + 1);
   EXPECT_EQ(KeyBindings::Read(store).KeysOf(Action::ShootRight), (Keys{Key::Z}));
+}
+
+TEST(PadBindings, TheDefaultsPlayAReboundButtonIsStoredUnderItsOwnKeyAndNoButtonReadsAsTheDefault) {
+  gl::MemoryStore store;
+  PadBindings b = PadBindings::Read(store);
+  EXPECT_EQ(b.Translate({PadButton::Down, PadButton::LeftShoulder, PadButton::X, PadButton::RightShoulder, PadButton::B,
+                         PadButton::Start, PadButton::A, PadButton::Y, PadButton::Up}),
+            (Keys{Key::S, Key::A, Key::A, Key::D, Key::D, Key::Escape}));
+  EXPECT_EQ(PadBindings::DefaultsLine(), "dodge D-pad down, shoot left LB or X, shoot right RB or B, pause Start");
+  // Y dodges; the keyboard's keys are not touched.
+  b.Bind(store, Action::Dodge, PadButton::Y);
+  EXPECT_EQ(store.GetInt("PAD_DODGE"), static_cast<int>(PadButton::Y) + 1);
+  EXPECT_EQ(store.GetInt("KEY_DODGE"), 0);
+  b = PadBindings::Read(store);
+  EXPECT_EQ(b.Translate({PadButton::Y, PadButton::Down}), (Keys{Key::S}));
+  // Pause takes B from shooting right, which keeps RB.
+  b.Bind(store, Action::Pause, PadButton::B);
+  b = PadBindings::Read(store);
+  EXPECT_EQ(b.Translate({PadButton::B, PadButton::RightShoulder, PadButton::Start}), (Keys{Key::Escape, Key::D}));
+  for (int v : {-1, static_cast<int>(PadButton::Right) + 2, 1 << 30}) {
+    gl::MemoryStore odd;
+    odd.SetInt("PAD_SHOOT_LEFT", v);
+    EXPECT_TRUE(PadBindings::Read(odd).IsDefault(Action::ShootLeft)) << v;
+  }
+  // The defaults of both, in one write.
+  KeyBindings::Read(store).Bind(store, Action::ShootLeft, Key::J);
+  gl::Controls::Reset(store);
+  for (Action a : gl::kActions) {
+    EXPECT_TRUE(PadBindings::Read(store).IsDefault(a));
+    EXPECT_TRUE(KeyBindings::Read(store).IsDefault(a));
+  }
+}
+
+TEST(Controls, OnAScreenOfButtonsTheArrowsAndTheDpadMoveAndInARunTheyPlay) {
+  gl::MemoryStore store;
+  KeyBindings::Read(store).Bind(store, Action::Pause, Key::K);
+  const gl::Controls c = gl::Controls::Read(store);
+  auto game = [&](Keys keys, std::vector<PadButton> pad, bool navigating) {
+    gl::InputFrame f;
+    f.keysDown = std::move(keys);
+    return c.ForGame(f, pad, navigating);
+  };
+  struct Case {
+    Keys keys;
+    std::vector<PadButton> pad;
+    Keys inRun;    // the game's keys while a run is played
+    Moves onMenu;  // the moves on a screen of buttons
+    Keys onMenuKeys;
+  } cases[] = {
+      {{Key::Up, Key::Down, Key::Left, Key::Right}, {}, {Key::Up, Key::S, Key::A, Key::D}, {Nav::Up, Nav::Down, Nav::Left, Nav::Right}, {}},
+      {{Key::Enter, Key::Escape, Key::K}, {}, {Key::Enter, Key::Escape}, {Nav::Press, Nav::Back, Nav::Back}, {}},
+      {{Key::S, Key::Space}, {}, {Key::S, Key::Space}, {}, {Key::S, Key::Space}},
+      {{}, {PadButton::Up, PadButton::Down, PadButton::Left, PadButton::Right}, {Key::S}, {Nav::Up, Nav::Down, Nav::Left, Nav::Right}, {}},
+      {{}, {PadButton::A, PadButton::B, PadButton::Start}, {Key::D, Key::Escape}, {Nav::Press, Nav::Back, Nav::Back}, {}},
+      {{}, {PadButton::LeftShoulder}, {Key::A}, {}, {Key::A}},
+  };
+  for (const Case& k : cases) {
+    const gl::InputFrame run = game(k.keys, k.pad, false), menu = game(k.keys, k.pad, true);
+    EXPECT_EQ(run.keysDown, k.inRun);
+    EXPECT_TRUE(run.nav.empty());
+    EXPECT_EQ(menu.nav, k.onMenu);
+    EXPECT_EQ(menu.keysDown, k.onMenuKeys);
+    // A pad used is said in the input, so a replay knows it too.
+    EXPECT_EQ(run.pad, !k.pad.empty());
+    EXPECT_EQ(menu.pad, !k.pad.empty());
+  }
 }
 
 }  // namespace
