@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/store/progress_store.h"
+
 namespace gl {
 
 namespace {

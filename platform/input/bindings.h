@@ -17,9 +17,12 @@
 #include <vector>
 
 #include "platform/input/input.h"
-#include "platform/store/progress_store.h"
 
 namespace gl {
+
+// Not included: the window's X11 headers name a macro after its Status().
+class ProgressStore;
+struct KeyValue;
 
 enum class Action { Dodge, ShootLeft, ShootRight, Pause };
 inline constexpr std::array<Action, 4> kActions = {Action::Dodge, Action::ShootLeft, Action::ShootRight, Action::Pause};
