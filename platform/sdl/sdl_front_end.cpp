@@ -2,7 +2,6 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
-#include <SDL2/SDL_syswm.h>
 #include <SDL2/SDL_ttf.h>
 
 #include <chrono>
@@ -15,6 +14,7 @@
 #include "platform/input/bindings.h"
 #include "platform/headless/output_path.h"
 #include "platform/sdl/event_pump.h"
+#include "platform/sdl/display_card.h"
 #include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/scene_renderer.h"
@@ -60,32 +60,6 @@ bool SavePng(SDL_Renderer* r, int w, int h, const std::string& file, std::string
 bool HaveDisplay() {
   auto set = [](const char* v) { const char* e = std::getenv(v); return e && *e; };
   return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
-}
-
-// Whether the display can draw with a graphics card: an X server that offers
-// direct rendering (DRI3, DRI2) or NVIDIA's own. Without one (a virtual X
-// server, a remote desktop) OpenGL is drawn by the processor, slower than
-// SDL's software renderer and a tenth of a second longer to start.
-bool DisplayHasGraphicsCard(SDL_Window* window) {
-#if defined(SDL_VIDEO_DRIVER_X11)
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
-  void* x11 = SDL_LoadObject("libX11.so.6");  // SDL's own, already there
-  if (!x11) return true;
-  using Query = int (*)(Display*, const char*, int*, int*, int*);
-  auto query = reinterpret_cast<Query>(SDL_LoadFunction(x11, "XQueryExtension"));
-  bool card = query == nullptr;
-  for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
-    int opcode = 0, event = 0, error = 0;
-    card = card || query(info.info.x11.display, extension, &opcode, &event, &error) != 0;
-  }
-  SDL_UnloadObject(x11);
-  return card;
-#else
-  (void)window;
-  return true;
-#endif
 }
 
 int NoWindow(const std::string& why) {
