@@ -127,6 +127,7 @@ TEST(Pad, AVirtualPadDodgesShootsBothWaysAndPausesAndIsLetGoWhenPulledOut) {
 // pauses and resumes it.
 #include <thread>
 
+#include "game/player/player_manager.h"
 #include "game/registry.h"
 #include "game/state/progress.h"
 #include "game/ui/ui_manager.h"
@@ -143,12 +144,12 @@ namespace {
 
 struct Window {
   gl::TypeRegistry registry;
-  gl::MemoryStore store;
+  gl::MemoryStore& store;
   gl::MemoryLog lines;
   gl::ScriptedAds ads;
   std::unique_ptr<gl::DesktopSession> session;
   int rc = 0;
-  explicit Window(int scene = 0) {
+  explicit Window(gl::MemoryStore& kept, int scene = 0) : store(kept) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     // An off-screen window never has the focus, and SDL drops a pad's events
@@ -185,7 +186,8 @@ TEST(Pad, AVirtualPadWalksTheMenuBuysAnItemAndPausesAndResumesARunInAWindow) {
 #if defined(__SANITIZE_ADDRESS__)
   __lsan_disable();  // SDL's video libraries, loaded and unloaded at run time (see window_rest_test.cpp)
 #endif
-  Window w;
+  gl::MemoryStore store;
+  Window w(store);
   if (!w.session && w.rc == 1) GTEST_SKIP() << "no off-screen video driver here";
   ASSERT_TRUE(w.session);
   game::Progress(w.store).SetCoins(1000);
@@ -239,6 +241,60 @@ TEST(Pad, AVirtualPadWalksTheMenuBuysAnItemAndPausesAndResumesARunInAWindow) {
   ASSERT_TRUE(w.shown("Canvas/PauseMenu"));
   press(SDL_CONTROLLER_BUTTON_A);
   EXPECT_FALSE(w.shown("Canvas/PauseMenu"));
+}
+
+TEST(Pad, APadButtonReboundInTheKeysPanelDodgesAfterARestartAndTheDefaultsComeBack) {
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_disable();
+#endif
+  gl::MemoryStore store;  // the save, kept across the two launches
+  {
+    Window w(store);
+    if (!w.session && w.rc == 1) GTEST_SKIP() << "no off-screen video driver here";
+    ASSERT_TRUE(w.session);
+    VirtualPad pad;
+    w.Run(5);
+    auto press = [&](SDL_GameControllerButton b) {
+      pad.Press(b);
+      w.Run(3);
+    };
+    // Play, up to Keys, A; then right twice from Back to the pad's CHANGE for dodge.
+    press(SDL_CONTROLLER_BUTTON_DPAD_UP);
+    press(SDL_CONTROLLER_BUTTON_DPAD_UP);
+    press(SDL_CONTROLLER_BUTTON_DPAD_UP);
+    ASSERT_EQ(w.focused(), "Controls");
+    press(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(w.shown("Canvas/ControlsPanel"));
+    press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    ASSERT_EQ(w.focused(), "DodgePadChange");
+    press(SDL_CONTROLLER_BUTTON_A);
+    press(SDL_CONTROLLER_BUTTON_Y);
+    EXPECT_EQ(store.GetInt("PAD_DODGE"), static_cast<int>(gl::PadButton::Y) + 1);
+  }
+  // The next launch, straight into a run: Y dodges, the d-pad's down does not.
+  {
+    Window w(store, 1);
+    ASSERT_TRUE(w.session);
+    VirtualPad pad;
+    w.Run(60);
+    auto& player = *w.scene().FindWithTag("Player")->Get<game::PlayerManager>();
+    pad.Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    w.Run(3);
+    EXPECT_LE(player.isDodging(), 0);
+    pad.Press(SDL_CONTROLLER_BUTTON_Y);
+    w.Run(3);
+    EXPECT_GT(player.isDodging(), 0);
+  }
+  // DEFAULTS (a click here) brings the d-pad's down back.
+  {
+    Window w(store);
+    ASSERT_TRUE(w.session);
+    testing_support::FindPath(w.scene(), "Canvas/MainPanel/Controls").Get<gl::UiButton>()->Click();
+    testing_support::FindPath(w.scene(), "Canvas/ControlsPanel/Reset").Get<gl::UiButton>()->Click();
+    EXPECT_EQ(store.GetInt("PAD_DODGE"), 0);
+    EXPECT_EQ(testing_support::FindPath(w.scene(), "Canvas/ControlsPanel/DodgePad").Get<gl::UiLabel>()->text, "D-PAD DOWN");
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The menu's Keys panel on the shipped menu scene: a change waits for the key
-// as pressed and stores it, the key works in the next launch's run, and the
-// defaults come back with one button.
+// (or the pad's button) as pressed and stores it, it works in the next
+// launch's run, and the defaults of both come back with one button.
 #include <gtest/gtest.h>
 
 #include "game/ui/controls_panel.h"
@@ -28,6 +28,12 @@ struct Keys : GameFixture {
     f.keysDown = {k};
     t.engine.Step(gl::Controls::Read(t.store).ForGame(f, {}, gl::UiFocusScope::Navigating(s())));
     t.engine.input().pressedKeys.clear();
+  }
+  // A pad's button as the window gives it, the same way.
+  void Pad(gl::PadButton b) {
+    t.engine.input().pressedPad = {b};
+    t.engine.Step(gl::Controls::Read(t.store).ForGame({}, {b}, gl::UiFocusScope::Navigating(s())));
+    t.engine.input().pressedPad.clear();
   }
 };
 
@@ -84,6 +90,48 @@ TEST(ControlsPanel, TheKeyboardAloneWalksToAChangeAndBindsEscapeNotTheEnterThatP
   // Then Escape goes back again.
   g.Pressed(gl::Key::Escape);
   EXPECT_TRUE(g.shown("Canvas/MainPanel"));
+}
+
+TEST(ControlsPanel, APadAloneRebindsItsDodgeWhichDodgesInTheNextRunAndTheDefaultsComeBack) {
+  Keys g;
+  g.Menu();
+  g.Press("Canvas/MainPanel/Controls");
+  EXPECT_EQ(g.text("Canvas/ControlsPanel/DodgePad"), "D-PAD DOWN");
+  EXPECT_EQ(g.text("Canvas/ControlsPanel/ShootLeftPad"), "LB / X");
+  // From Back: the ring shows, then right twice to the pad's CHANGE for dodge, pressed with A.
+  g.Pad(gl::PadButton::Down);
+  g.Pad(gl::PadButton::Right);
+  g.Pad(gl::PadButton::Right);
+  g.Pad(gl::PadButton::A);
+  EXPECT_EQ(g.text("Canvas/ControlsPanel/DodgePad"), "PRESS A BUTTON");
+  EXPECT_EQ(g.t.store.GetInt("PAD_DODGE"), 0) << "the A that pressed CHANGE is not the new button";
+  // A key meanwhile is not a pad's button; B, which goes back elsewhere, is taken.
+  g.Pressed(gl::Key::K);
+  g.Pad(gl::PadButton::B);
+  EXPECT_EQ(g.t.store.GetInt("PAD_DODGE"), static_cast<int>(gl::PadButton::B) + 1);
+  EXPECT_EQ(g.t.store.GetInt("KEY_DODGE"), 0);
+  EXPECT_EQ(g.text("Canvas/ControlsPanel/DodgePad"), "B");
+  EXPECT_EQ(g.text("Canvas/ControlsPanel/ShootRightPad"), "RB") << "shooting right gives B up and keeps RB";
+  EXPECT_TRUE(g.shown("Canvas/ControlsPanel"));
+
+  // The next launch: B dodges in the run, the d-pad's down no longer does.
+  Keys next;
+  next.t.store.SetInt("PAD_DODGE", g.t.store.GetInt("PAD_DODGE"));
+  next.StartRun();
+  next.Seconds(1);
+  next.Pad(gl::PadButton::Down);
+  next.Steps(2);
+  EXPECT_LE(next.player().isDodging(), 0);
+  next.Pad(gl::PadButton::B);
+  next.Steps(2);
+  EXPECT_GT(next.player().isDodging(), 0);
+
+  // DEFAULTS brings back the keys' and the pad's.
+  g.t.store.SetInt("KEY_PAUSE", static_cast<int>(gl::Key::K) + 1);
+  g.Press("Canvas/ControlsPanel/Reset");
+  EXPECT_EQ(g.text("Canvas/ControlsPanel/DodgePad"), "D-PAD DOWN");
+  EXPECT_EQ(g.t.store.GetInt("PAD_DODGE"), 0);
+  EXPECT_EQ(g.t.store.GetInt("KEY_PAUSE"), 0);
 }
 
 }  // namespace
