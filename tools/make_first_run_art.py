@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the first run's prompt pictures into assets/art/hud/: a gloved hand
-that taps (with a ring where the finger meets the screen) and one that swipes
-down (with the arrow of its stroke).
+that taps (with a ring where the finger meets the screen), one that swipes
+down (with the arrow of its stroke), and a pad's button cap for the prompts a
+pad player sees (the game writes the button's name on it).
 
 The same hand as tools/make_art.py: dark outlines (#1b1420), flat fills with one
 shade step on the side away from the light, light from the upper left. Only
@@ -54,9 +55,21 @@ def hand_swipe():
     return svg(152, 136, hand(0, 8) + arrow)
 
 
+def pad_button():
+    # A pill-shaped cap, lit from the upper left, pressed in the tap's gold ring.
+    face = "#4b3f5a"
+    return svg(216, 96,
+               f'<rect x="3" y="3" width="210" height="90" rx="45" fill="{INK}"/>'
+               f'<rect x="8" y="8" width="200" height="80" rx="40" fill="{RING}"/>'
+               f'<rect x="14" y="14" width="188" height="68" rx="34" fill="{face}" stroke="{INK}" stroke-width="3"/>'
+               f'<rect x="30" y="62" width="160" height="16" rx="8" fill="{shade(face, 0.7)}"/>'
+               f'<rect x="34" y="20" width="120" height="14" rx="7" fill="#ffffff" opacity="0.16"/>')
+
+
 def main():
     write("hud/hand_tap", hand_tap())
     write("hud/hand_swipe", hand_swipe())
+    write("hud/pad_button", pad_button())
 
 
 if __name__ == "__main__":

@@ -5,11 +5,17 @@
 #include "game/state/progress.h"
 #include "game/ui/ui_manager.h"
 #include "platform/core/scene.h"
+#include "platform/input/bindings.h"
+
+#include <cctype>
+#include <string>
 
 namespace game {
 
 namespace {
 constexpr int kPromptCount = 3;  // shoot right, shoot behind, dodge
+// What each prompt asks of a pad, in the prompts' order.
+constexpr gl::Action kPadAction[kPromptCount] = {gl::Action::ShootRight, gl::Action::ShootLeft, gl::Action::Dodge};
 }
 
 const char* GestureName(FirstRun::Gesture g) {
@@ -26,6 +32,10 @@ void FirstRun::Describe(gl::Fields<FirstRun>& f) {
   f.Ref("input", &FirstRun::input).Required();
   f.Ref("uiManager", &FirstRun::uiManager).Required();
   f.Refs("prompts", &FirstRun::prompts).AtLeast(kPromptCount).Required();
+  f.Refs("touchParts", &FirstRun::touchParts).AtLeast(kPromptCount).Required();
+  f.Refs("padParts", &FirstRun::padParts).AtLeast(kPromptCount).Required();
+  f.Refs("padWords", &FirstRun::padWords).AtLeast(kPromptCount).Required();
+  f.Refs("padCaps", &FirstRun::padCaps).AtLeast(kPromptCount).Required();
   f.Value("firstDelay", &FirstRun::firstDelay).Range(0, 60);
   f.Value("betweenDelay", &FirstRun::betweenDelay).Range(0, 60);
   f.Value("holdTimeScale", &FirstRun::holdTimeScale).Range(0, 1);
@@ -45,6 +55,18 @@ void FirstRun::OnStart() {
   firstRun_ = !Progress(scene().store()).FirstRunSeen();
   next_ = firstRun_ ? 0 : kPromptCount;
   for (auto& p : prompts) p->SetActive(false);
+  // The pad's prompts name the player's own first button for each gesture.
+  const gl::PadBindings pads = gl::PadBindings::Read(scene().store());
+  for (int i = 0; i < kPromptCount; ++i) {
+    const gl::PadButton b = pads.KeysOf(kPadAction[i]).front();
+    std::string name = gl::PadLabel(b);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    auto fill = [](gl::UiLabel& l, const std::string& with) {
+      if (auto at = l.text.find("{}"); at != std::string::npos) l.text.replace(at, 2, with);
+    };
+    fill(*padWords[static_cast<std::size_t>(i)], name);
+    fill(*padCaps[static_cast<std::size_t>(i)], gl::PadCapLabel(b));
+  }
 }
 
 void FirstRun::OnFrame() {
@@ -57,6 +79,7 @@ void FirstRun::OnFrame() {
       return;
     }
     if (!uiManager->pauseMenu->activeSelf()) scene().SetTimeScale(holdTimeScale);
+    ShowDevice();
     return;
   }
   // 1. Between prompts the run goes on for a moment; a dead player learns nothing more.
@@ -68,7 +91,18 @@ void FirstRun::OnFrame() {
 void FirstRun::Show(bool on) {
   showing_ = on;
   prompts[static_cast<std::size_t>(next_)]->SetActive(on);
-  if (on) scene().SetTimeScale(holdTimeScale);
+  if (on) {
+    ShowDevice();
+    scene().SetTimeScale(holdTimeScale);
+  }
+}
+
+void FirstRun::ShowDevice() {
+  // The device is read from the steps' input, so a replay shows what the run showed.
+  const bool pad = scene().input().device() == gl::Device::Pad;
+  const auto i = static_cast<std::size_t>(next_);
+  touchParts[i]->SetActive(!pad);
+  padParts[i]->SetActive(pad);
 }
 
 void FirstRun::Done(Gesture g) {

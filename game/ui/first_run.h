@@ -1,5 +1,8 @@
 // The first run of a save teaches the three gestures: a tap on the right half
-// shoots ahead, one on the left half shoots behind, a swipe down dodges. Each
+// shoots ahead, one on the left half shoots behind, a swipe down dodges. A
+// player whose pad was used last is shown the pad's buttons instead (the
+// player's own, from the bindings), and the prompt follows the device as it
+// changes. Each
 // prompt holds the world still until the player has done its gesture once;
 // then the run goes on as every run does. Once all three are done the save
 // remembers it, so later runs show nothing (a reset save shows it again).
@@ -41,6 +44,13 @@ class FirstRun : public gl::Behaviour {
   gl::Ref<UIManager> uiManager;
   // The prompts in the order they teach: shoot right, shoot behind, dodge.
   std::vector<gl::Ref<gl::Object>> prompts;
+  // Within each prompt, in the same order: what a touch player sees, what a
+  // pad player sees, and the pad's words and button cap, whose "{}" the
+  // button's name replaces.
+  std::vector<gl::Ref<gl::Object>> touchParts;
+  std::vector<gl::Ref<gl::Object>> padParts;
+  std::vector<gl::Ref<gl::UiLabel>> padWords;
+  std::vector<gl::Ref<gl::UiLabel>> padCaps;
   float firstDelay = 1;     // seconds of running before the first prompt
   float betweenDelay = 1.5f;  // seconds of running between prompts
   float holdTimeScale = 0.001f;  // the world's pace while a prompt waits: above 0, or no shot fires
@@ -48,6 +58,7 @@ class FirstRun : public gl::Behaviour {
  private:
   void Done(Gesture g);
   void Show(bool on);
+  void ShowDevice();
 
   bool firstRun_ = false;
   int next_ = 0;          // the prompt to show or showing; prompts.size() when all are done

@@ -65,6 +65,20 @@ std::string PadLabel(PadButton b) {
   return "?";
 }
 
+std::string PadCapLabel(PadButton b) {
+  switch (b) {
+    case PadButton::Back: return "BACK";
+    case PadButton::Start: return "START";
+    case PadButton::LeftStick: return "L3";
+    case PadButton::RightStick: return "R3";
+    case PadButton::Up: return "\u2191";
+    case PadButton::Down: return "\u2193";
+    case PadButton::Left: return "\u2190";
+    case PadButton::Right: return "\u2192";
+    default: return PadLabel(b);  // A, B, X, Y, LB, RB
+  }
+}
+
 Key GameKey(Action a) {
   switch (a) {
     case Action::Dodge: return Key::S;

@@ -1,6 +1,7 @@
 // Every screen a pad walks, as a pad player sees it: the focus ring around the
 // focused button of the menu, the shop, the keys and statistics panels, the
-// pause, both death screens and an unlock, and no ring once the mouse is used.
+// pause, both death screens and an unlock, and no ring once the mouse is used;
+// the lesson's prompts with the pad's buttons.
 // With GRAVELOCK_SHOTS set, each screen is also written there as a picture.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "game/state/progress.h"
+#include "game/ui/first_run.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/scene_renderer.h"
 #include "support/game_fixture.h"
@@ -118,6 +120,42 @@ TEST_F(PadScreens, ThePauseTheDeathScreensAndAnUnlockShowTheRingOnTheirFirstButt
   g.Seconds(3);
   ASSERT_TRUE(g.shown("Canvas/ProfessorMenu"));
   Shot("unlock", "Restart");
+}
+
+TEST_F(PadScreens, TheLessonsPromptsShowThePadsButtonOnItsCapWhereTheHandWas) {
+  g.StartFirstRun();
+  Pad({});
+  auto& lesson = *g.s().FindBehaviour<game::FirstRun>();
+  struct Case {
+    const char* name;
+    int x0, x1;  // where the cap stands, in the screen's pixels
+    gl::Key answer;
+  } cases[] = {{"lesson_pad_shoot_right", 860, 1060, gl::Key::D}, {"lesson_pad_shoot_behind", 220, 420, gl::Key::A},
+               {"lesson_pad_dodge", 540, 740, gl::Key::S}};
+  for (const Case& c : cases) {
+    for (int i = 0; i < 600 && lesson.prompt() == game::FirstRun::Gesture::None; ++i) g.Steps(1);
+    g.Steps(30);
+    gl::OffscreenTarget canvas;
+    gl::SceneRenderer draw(canvas.renderer, GRAVELOCK_ASSETS);
+    draw.Draw(g.s(), gl::Letterbox::Fit(1280, 720));
+    SDL_RenderPresent(canvas.renderer);
+    if (const char* shots = std::getenv("GRAVELOCK_SHOTS"))
+      IMG_SavePNG(canvas.surface, (fs::path(shots) / (std::string(c.name) + ".png")).c_str());
+    // The cap's gold ring, where the hand stands for a touch player.
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(canvas.surface, SDL_PIXELFORMAT_RGBA32, 0);
+    int gold = 0;
+    for (int y = 300; y < 420; ++y)
+      for (int x = c.x0; x < c.x1; ++x) {
+        const auto* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        gold += p[0] > 230 && p[1] > 190 && p[1] < 230 && p[2] < 110;
+      }
+    SDL_FreeSurface(rgba);
+    EXPECT_GT(gold, 800) << c.name;
+    gl::InputFrame answer;
+    answer.keysDown = {c.answer};
+    answer.pad = true;
+    g.Steps(1, answer);
+  }
 }
 
 }  // namespace

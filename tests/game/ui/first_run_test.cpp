@@ -1,11 +1,13 @@
 // The first run's lesson on the shipped run scene: a fresh save is shown the
 // three prompts in order, each holds the world until its own gesture is done,
 // and the save remembers; a later run shows none, a save without the key shows
-// it again, and a death in the middle leaves it to be taught next time.
+// it again, and a death in the middle leaves it to be taught next time. A pad
+// player is shown the pad's buttons, the player's own.
 #include <gtest/gtest.h>
 
 #include "game/registry.h"
 #include "game/ui/first_run.h"
+#include "platform/input/bindings.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -171,6 +173,49 @@ TEST(FirstRun, APauseDuringAPromptResumesToTheHeldPrompt) {
   const float px = g.player().object().Position().x;
   g.Seconds(1);
   EXPECT_NEAR(g.player().object().Position().x, px, 0.1f) << "the prompt still holds the world after the pause";
+}
+
+TEST(FirstRun, APadPlayerIsShownThePadsOwnButtonsAndThePromptFollowsTheDeviceUsedLast) {
+  Lesson g;
+  // Shooting right rebound to Y; dodging and shooting left at their defaults.
+  g.t.store.SetInt(gl::PadBindings::StoreKey(gl::Action::ShootRight), static_cast<int>(gl::PadButton::Y) + 1);
+  g.StartFirstRun();
+  // A pad's button that does nothing in a run still says the pad was used last.
+  auto pad = [&](std::vector<gl::PadButton> buttons) {
+    g.Steps(1, gl::Controls::Read(g.t.store).ForGame({}, buttons, false));
+  };
+  pad({gl::PadButton::Back});
+  struct Case {
+    Gesture asked;
+    gl::PadButton button;
+    const char* words;
+    const char* cap;
+  } cases[] = {{Gesture::ShootRight, gl::PadButton::Y, "PRESS Y TO SHOOT AHEAD", "Y"},
+               {Gesture::ShootLeft, gl::PadButton::LeftShoulder, "PRESS LB TO SHOOT BEHIND", "LB"},
+               {Gesture::Dodge, gl::PadButton::Down, "PRESS D-PAD DOWN TO DODGE", "\u2193"}};
+  for (const Case& c : cases) {
+    g.UntilPrompt();
+    ASSERT_EQ(g.lesson().prompt(), c.asked);
+    const std::string at = g.PromptPath(c.asked);
+    EXPECT_TRUE(g.shown(at + "/Pad")) << c.words;
+    EXPECT_FALSE(g.shown(at + "/Touch")) << c.words;
+    EXPECT_EQ(g.text(at + "/Pad/Panel/Title"), c.words);
+    EXPECT_EQ(g.text(at + "/Pad/Cap/Label"), c.cap);
+    if (c.asked == Gesture::ShootLeft) {
+      // A touch that answers nothing here turns the prompt to the touch's; the pad turns it back.
+      g.Do(Gesture::ShootRight);
+      g.Steps(1);
+      EXPECT_TRUE(g.shown(at + "/Touch"));
+      EXPECT_FALSE(g.shown(at + "/Pad"));
+      pad({gl::PadButton::Back});
+      g.Steps(1);
+      EXPECT_TRUE(g.shown(at + "/Pad"));
+    }
+    pad({c.button});
+    g.Steps(1);
+    EXPECT_NE(g.lesson().prompt(), c.asked) << "the pad's " << c.cap << " answers " << c.words;
+  }
+  EXPECT_TRUE(g.progress().FirstRunSeen());
 }
 
 }  // namespace
