@@ -216,43 +216,51 @@ std::string Controls::DefaultsLine() {
   return "keys: " + KeyBindings::DefaultsLine() + "; pad: " + PadBindings::DefaultsLine();
 }
 
+namespace {
+// What a key or a button is on a screen of buttons, before the bindings.
+std::optional<Nav> NavOf(Key k) {
+  switch (k) {
+    case Key::Up: return Nav::Up;
+    case Key::Down: return Nav::Down;
+    case Key::Left: return Nav::Left;
+    case Key::Right: return Nav::Right;
+    case Key::Enter: return Nav::Press;
+    case Key::Escape: return Nav::Back;
+    default: return std::nullopt;
+  }
+}
+std::optional<Nav> NavOf(PadButton b) {
+  switch (b) {
+    case PadButton::Up: return Nav::Up;
+    case PadButton::Down: return Nav::Down;
+    case PadButton::Left: return Nav::Left;
+    case PadButton::Right: return Nav::Right;
+    case PadButton::A: return Nav::Press;
+    case PadButton::B: return Nav::Back;
+    default: return std::nullopt;
+  }
+}
+
+// Each pressed key or button into `out`: a move on a screen of buttons (the
+// pause keys go back there too), else the game's keys as in a run.
+template <typename Button>
+void Take(const std::vector<Button>& pressed, const Bindings<Button>& bindings, bool navigating, InputFrame& out) {
+  for (Button k : pressed) {
+    std::optional<Nav> move;
+    if (navigating) move = NavOf(k);
+    if (navigating && !move && bindings.ActionOf(k) == Action::Pause) move = Nav::Back;
+    if (move) out.nav.push_back(*move);
+    else for (Key g : bindings.Translate({k})) out.keysDown.push_back(g);
+  }
+}
+}  // namespace
+
 InputFrame Controls::ForGame(InputFrame asPressed, const std::vector<PadButton>& pad, bool navigating) const {
   InputFrame out = std::move(asPressed);
-  const std::vector<Key> keys = std::exchange(out.keysDown, {});
+  const std::vector<Key> pressed = std::exchange(out.keysDown, {});
   out.pad = out.pad || !pad.empty();
-  // A screen of buttons takes the moves; what is not a move plays as in a run.
-  for (Key k : keys) {
-    std::optional<Nav> move;
-    if (navigating) {
-      switch (k) {
-        case Key::Up: move = Nav::Up; break;
-        case Key::Down: move = Nav::Down; break;
-        case Key::Left: move = Nav::Left; break;
-        case Key::Right: move = Nav::Right; break;
-        case Key::Enter: move = Nav::Press; break;
-        case Key::Escape: move = Nav::Back; break;
-        default: if (this->keys.ActionOf(k) == Action::Pause) move = Nav::Back; break;
-      }
-    }
-    if (move) out.nav.push_back(*move);
-    else for (Key g : this->keys.Translate({k})) out.keysDown.push_back(g);
-  }
-  for (PadButton b : pad) {
-    std::optional<Nav> move;
-    if (navigating) {
-      switch (b) {
-        case PadButton::Up: move = Nav::Up; break;
-        case PadButton::Down: move = Nav::Down; break;
-        case PadButton::Left: move = Nav::Left; break;
-        case PadButton::Right: move = Nav::Right; break;
-        case PadButton::A: move = Nav::Press; break;
-        case PadButton::B: move = Nav::Back; break;
-        default: if (pads.ActionOf(b) == Action::Pause) move = Nav::Back; break;
-      }
-    }
-    if (move) out.nav.push_back(*move);
-    else for (Key g : pads.Translate({b})) out.keysDown.push_back(g);
-  }
+  Take(pressed, keys, navigating, out);
+  Take(pad, pads, navigating, out);
   return out;
 }
 

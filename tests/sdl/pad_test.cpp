@@ -125,54 +125,21 @@ TEST(Pad, AVirtualPadDodgesShootsBothWaysAndPausesAndIsLetGoWhenPulledOut) {
 // The whole way in a window (SDL's off-screen video): a virtual pad plugged
 // in walks the menu to the shop, buys an item, goes back, starts a run, and
 // pauses and resumes it.
-#include <thread>
-
 #include "game/player/player_manager.h"
-#include "game/registry.h"
 #include "game/state/progress.h"
-#include "game/ui/ui_manager.h"
-#include "platform/services/ads.h"
-#include "platform/sdl/sdl_front_end.h"
-#include "platform/store/progress_store.h"
 #include "support/game_fixture.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "support/offscreen_session.h"
 
 namespace {
 
-struct Window {
-  gl::TypeRegistry registry;
-  gl::MemoryStore& store;
-  gl::MemoryLog lines;
-  gl::ScriptedAds ads;
-  std::unique_ptr<gl::DesktopSession> session;
-  int rc = 0;
-  explicit Window(gl::MemoryStore& kept, int scene = 0) : store(kept) {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // An off-screen window never has the focus, and SDL drops a pad's events
-    // for a window that has not.
-    ::setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
-    game::RegisterBehaviours(registry);
-    gl::Services services;
-    services.store = &store;
-    services.log = &lines;
-    services.ads = &ads;
-    gl::EngineOptions options;
-    options.assets = GRAVELOCK_ASSETS;
-    options.buildScenes = game::BuildScenes();
-    gl::DesktopOptions desktop;
-    desktop.firstScene = scene;
-    game::Progress(store).SetFirstRunSeen();
-    session = gl::DesktopSession::Begin(registry, services, options, desktop, &rc);
+// The game in an off-screen window on `store`, opened on `scene`.
+struct Window : testing_support::OffscreenSession {
+  static gl::DesktopOptions On(int scene) {
+    gl::DesktopOptions d;
+    d.firstScene = scene;
+    return d;
   }
-  ~Window() { gl::DesktopSession::End(std::move(session)); }
-  void Run(std::uint64_t steps) {
-    const std::uint64_t until = session->steps() + steps;
-    while (session->steps() < until && session->Frame()) std::this_thread::sleep_until(session->NextFrame());
-  }
+  explicit Window(gl::MemoryStore& kept, int scene = 0) : OffscreenSession(kept, On(scene)) {}
   gl::Scene& scene() { return session->engine().scene(); }
   bool shown(const std::string& path) { return testing_support::FindPath(scene(), path).activeInHierarchy(); }
   std::string focused() {
@@ -183,14 +150,12 @@ struct Window {
 };
 
 TEST(Pad, AVirtualPadWalksTheMenuBuysAnItemAndPausesAndResumesARunInAWindow) {
-#if defined(__SANITIZE_ADDRESS__)
-  __lsan_disable();  // SDL's video libraries, loaded and unloaded at run time (see window_rest_test.cpp)
-#endif
   gl::MemoryStore store;
+  game::Progress(store).SetFirstRunSeen();  // runs here play as every later run does
+  game::Progress(store).SetCoins(1000);
   Window w(store);
   if (!w.session && w.rc == 1) GTEST_SKIP() << "no off-screen video driver here";
   ASSERT_TRUE(w.session);
-  game::Progress(w.store).SetCoins(1000);
   VirtualPad pad;
   ASSERT_GE(pad.index, 0) << SDL_GetError();
   w.Run(5);
@@ -244,10 +209,8 @@ TEST(Pad, AVirtualPadWalksTheMenuBuysAnItemAndPausesAndResumesARunInAWindow) {
 }
 
 TEST(Pad, APadButtonReboundInTheKeysPanelDodgesAfterARestartAndTheDefaultsComeBack) {
-#if defined(__SANITIZE_ADDRESS__)
-  __lsan_disable();
-#endif
-  gl::MemoryStore store;  // the save, kept across the two launches
+  gl::MemoryStore store;  // the save, kept across the launches
+  game::Progress(store).SetFirstRunSeen();
   {
     Window w(store);
     if (!w.session && w.rc == 1) GTEST_SKIP() << "no off-screen video driver here";

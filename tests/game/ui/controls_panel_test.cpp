@@ -3,6 +3,8 @@
 // launch's run, and the defaults of both come back with one button.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/ui/controls_panel.h"
 #include "platform/input/bindings.h"
 #include "support/game_fixture.h"
@@ -35,6 +37,21 @@ struct Keys : GameFixture {
     t.engine.Step(gl::Controls::Read(t.store).ForGame({}, {b}, gl::UiFocusScope::Navigating(s())));
     t.engine.input().pressedPad.clear();
   }
+  // The next launch on a save holding `key` = `value`: in a run `before` (the
+  // default's press) no longer dodges, `after` (the new one's) does.
+  static void NextLaunchDodges(const char* key, int value, const std::function<void(Keys&)>& before,
+                               const std::function<void(Keys&)>& after) {
+    Keys next;
+    next.t.store.SetInt(key, value);
+    next.StartRun();
+    next.Seconds(1);
+    before(next);
+    next.Steps(2);
+    EXPECT_LE(next.player().isDodging(), 0) << key;
+    after(next);
+    next.Steps(2);
+    EXPECT_GT(next.player().isDodging(), 0) << key;
+  }
 };
 
 TEST(ControlsPanel, AChangedKeyIsStoredShownAndDodgesInTheNextRunAndTheDefaultsComeBack) {
@@ -56,16 +73,8 @@ TEST(ControlsPanel, AChangedKeyIsStoredShownAndDodgesInTheNextRunAndTheDefaultsC
   EXPECT_TRUE(g.shown("Canvas/MainPanel"));
 
   // The next launch on the same save: K dodges in the run, S no longer does.
-  Keys next;
-  next.t.store.SetInt("KEY_DODGE", g.t.store.GetInt("KEY_DODGE"));
-  next.StartRun();
-  next.Seconds(1);
-  next.Pressed(gl::Key::S);
-  next.Steps(2);
-  EXPECT_LE(next.player().isDodging(), 0);
-  next.Pressed(gl::Key::K);
-  next.Steps(2);
-  EXPECT_GT(next.player().isDodging(), 0);
+  Keys::NextLaunchDodges("KEY_DODGE", g.t.store.GetInt("KEY_DODGE"), [](Keys& n) { n.Pressed(gl::Key::S); },
+                         [](Keys& n) { n.Pressed(gl::Key::K); });
 
   // The defaults come back.
   g.Press("Canvas/MainPanel/Controls");
@@ -115,16 +124,8 @@ TEST(ControlsPanel, APadAloneRebindsItsDodgeWhichDodgesInTheNextRunAndTheDefault
   EXPECT_TRUE(g.shown("Canvas/ControlsPanel"));
 
   // The next launch: B dodges in the run, the d-pad's down no longer does.
-  Keys next;
-  next.t.store.SetInt("PAD_DODGE", g.t.store.GetInt("PAD_DODGE"));
-  next.StartRun();
-  next.Seconds(1);
-  next.Pad(gl::PadButton::Down);
-  next.Steps(2);
-  EXPECT_LE(next.player().isDodging(), 0);
-  next.Pad(gl::PadButton::B);
-  next.Steps(2);
-  EXPECT_GT(next.player().isDodging(), 0);
+  Keys::NextLaunchDodges("PAD_DODGE", g.t.store.GetInt("PAD_DODGE"), [](Keys& n) { n.Pad(gl::PadButton::Down); },
+                         [](Keys& n) { n.Pad(gl::PadButton::B); });
 
   // DEFAULTS brings back the keys' and the pad's.
   g.t.store.SetInt("KEY_PAUSE", static_cast<int>(gl::Key::K) + 1);
