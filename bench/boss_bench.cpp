@@ -49,6 +49,7 @@ void BossFightStep(benchmark::State& state) {
     if (!director.FightUnderway()) g = Fight(which);
     g->player().GrantInvulnerability(1);
     if (g->player().health() < g->player().startingHealth()) g->player().Heal();
+    g->t.audio.plays.clear();  // the test engine's record of sounds, not the game's
     if (++step % 30 == 0)
       for (const auto& bullet : g->player().bulletPrefab) {
         const gl::Vec3 at = g->player().object().Position();

@@ -30,6 +30,7 @@ void BusiestRound(benchmark::State& state) {
       g->StartRun(map);
       sinceTopUp = 0;
     }
+    g->t.audio.plays.clear();  // the test engine's record of sounds, not the game's
     if (sinceTopUp-- <= 0) {
       g->player().GrantInvulnerability(5);
       Crowd(*g, map);

@@ -5,11 +5,16 @@
 // faster, so the figure is the time per object at each stack. The overlapping
 // pairs are counted too: bullets flying through a stack of enemies overlap
 // each of them, so pairs grow as the square of the stack while objects grow
-// with it. Top-ups, heals and restarts are not timed.
+// with it. Top-ups, heals and restarts are not timed, nor is the test engine's
+// record of the sounds asked for, let go between steps (kept, it grew by every
+// sound of the run and its copies as it grew were the worst steps). Each step
+// is timed on the wall clock and in the thread's own CPU time, which a loaded
+// machine's other work does not lengthen.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -35,8 +40,15 @@ std::unique_ptr<GameFixture> BossRound(int stacks) {
   return g;
 }
 
+double CpuMicroseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
 struct Timed {
   std::vector<double> us;
+  std::vector<double> cpuUs;
   std::size_t objects = 0;
   std::size_t pairs = 0;  // overlapping trigger shapes: what the contact pass sorts each step
 };
@@ -52,6 +64,7 @@ Timed Steps(benchmark::State& state, int stacks) {
       sinceTopUp = 60;
     }
     if (g->player().health() < g->player().startingHealth()) g->player().Heal();
+    g->t.audio.plays.clear();
     // Every second: the corridor filled again, as many times as asked.
     if (sinceTopUp-- <= 0) {
       g->player().GrantInvulnerability(1000);
@@ -59,14 +72,17 @@ Timed Steps(benchmark::State& state, int stacks) {
       sinceTopUp = 60;
     }
     state.ResumeTiming();
+    const double c0 = CpuMicroseconds();
     const auto t0 = std::chrono::steady_clock::now();
     g->t.engine.Step();
     t.us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    t.cpuUs.push_back(CpuMicroseconds() - c0);
     t.objects = std::max(t.objects, g->s().ObjectCount());
     // Once a second: counting settles the pairs of removed objects, work the next step would do.
     if (t.us.size() % 60 == 0) t.pairs = std::max(t.pairs, gl::Contacts(g->s()).PairCount());
   }
   std::sort(t.us.begin(), t.us.end());
+  std::sort(t.cpuUs.begin(), t.cpuUs.end());
   return t;
 }
 
@@ -74,6 +90,7 @@ void BusiestRealStep(benchmark::State& state) {
   Timed t = Steps(state, 1);
   state.counters["p50_us"] = t.us[t.us.size() / 2];
   state.counters["p99_us"] = t.us[t.us.size() * 99 / 100];
+  state.counters["p99_cpu_us"] = t.cpuUs[t.cpuUs.size() * 99 / 100];
   state.counters["max_objects"] = static_cast<double>(t.objects);
 }
 BENCHMARK(BusiestRealStep)->Iterations(6000)->Unit(benchmark::kMicrosecond);
