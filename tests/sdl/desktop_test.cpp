@@ -211,21 +211,9 @@ TEST(Screens, TheShopWithTheDiscountActiveAndTheInventory) {
 // The advert's way back: the death menu's offer, our own advert card over the
 // game, the run going on at full health, and the plain death menu next time.
 TEST(Screens, TheAdvertOfferItsCardTheContinuedRunAndThePlainDeathMenu) {
-  testing_support::GameFixture g(9);
-  double clock = 100;
-  g.t.ads.now = [&] { return clock; };
-  g.t.ads.UseDesktopRules();
-  auto wait = [&](int steps) {
-    for (int i = 0; i < steps; ++i) {
-      clock += 1.0 / 60;
-      g.Steps(1);
-    }
-  };
-  g.StartRun(game::kLaboratory);
-  g.find("EnemySpawner").SetActive(false);
-  wait(60);
-  g.player().TakeHit({game::HitKind::Monster, "test"});
-  wait(60 * 3);
+  testing_support::DesktopAdvertOffer offer;
+  auto& g = offer.g;
+  auto wait = [&](int steps) { offer.Wait(steps); };
   ASSERT_TRUE(g.shown("Canvas/WinMenuAds"));
   {
     Screen shot(g, "death_menu_advert_offer");

@@ -2,41 +2,26 @@
 // over the held world (its words, its hand, the half of the screen it means),
 // and the death screen naming what ended the run with its new-best line. With
 // GRAVELOCK_SHOTS set, each screen is also written there as a picture.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "game/ui/first_run.h"
-#include "platform/sdl/letterbox.h"
-#include "platform/sdl/scene_renderer.h"
 #include "support/game_fixture.h"
 #include "support/sdl_pixels.h"
+#include "support/sdl_screen.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using testing_support::CountPixels;
 using Gesture = game::FirstRun::Gesture;
 
-
-struct Shot {
-  gl::OffscreenTarget canvas;
-  Shot(testing_support::GameFixture& g, const std::string& name) {
-    std::vector<std::string> reported;
-    gl::SceneRenderer draw(canvas.renderer, GRAVELOCK_ASSETS, [&](const std::string& r) { reported.push_back(r); });
-    draw.Draw(g.s(), gl::Letterbox::Fit(1280, 720));
-    SDL_RenderPresent(canvas.renderer);
-    EXPECT_TRUE(reported.empty()) << name << ": " << reported.front();
-    if (const char* shots = std::getenv("GRAVELOCK_SHOTS"))
-      IMG_SavePNG(canvas.surface, (fs::path(shots) / (name + ".png")).c_str());
-  }
-  // White text and the hand's light fill: bright pixels.
+// A screen of the game, with a count of its bright pixels: white text and the
+// hand's light fill.
+struct Shot : testing_support::Screen {
+  using Screen::Screen;
   int Bright(int x0, int y0, int x1, int y1) {
-    return CountPixels(canvas.surface, x0, y0, x1, y1, [](int r, int g, int b) { return r > 225 && g > 225 && b > 225; });
+    return In(x0, y0, x1, y1, [](int r, int g, int b) { return r > 225 && g > 225 && b > 225; });
   }
 };
 

@@ -102,23 +102,11 @@ Box UiBox(GameFixture& g, const std::string& path) {
 // outlines with its candle lit, and the close button drawn where the service
 // takes the tap that closes it.
 TEST(RunArt, TheAdvertCardIsDrawnWithThePanelsArtALanternAndItsCloseButton) {
-  GameFixture g(9);
-  double clock = 100;
-  g.t.ads.now = [&] { return clock; };
-  g.t.ads.UseDesktopRules();
-  auto wait = [&](int steps) {
-    for (int i = 0; i < steps; ++i) {
-      clock += 1.0 / 60;
-      g.Steps(1);
-    }
-  };
-  g.StartRun(game::kLaboratory);
-  g.find("EnemySpawner").SetActive(false);
-  wait(60);
-  ASSERT_FALSE(g.shown("Canvas/AdvertCard")) << "no card before an advert shows";
-  g.player().TakeHit({game::HitKind::Monster, "test"});
-  wait(60 * 3);
+  testing_support::DesktopAdvertOffer offer;
+  auto& g = offer.g;
+  auto wait = [&](int steps) { offer.Wait(steps); };
   ASSERT_TRUE(g.shown("Canvas/WinMenuAds"));
+  ASSERT_FALSE(g.shown("Canvas/AdvertCard")) << "no card before an advert shows";
   g.find("Canvas/WinMenuAds/Panel/Continue").Get<gl::UiButton>()->Click();
   wait(90);
   ASSERT_NE(g.t.ads.card(), nullptr);

@@ -25,7 +25,6 @@ constexpr const char* kContinue = "Canvas/WinMenuAds/Panel/Continue";
 struct AdvertRun {
   // `when` times every answer; `showWhen`, if given, the show's alone.
   explicit AdvertRun(Outcome init, Outcome load, Outcome show, Timing when = {}, std::optional<Timing> showWhen = {}) {
-    g.t.ads.now = [this] { return clock; };
     g.t.ads.Rule(Request::Initialize, init, when);
     g.t.ads.Rule(Request::Load, load, when);
     g.t.ads.Rule(Request::Show, show, showWhen.value_or(when));
@@ -34,13 +33,7 @@ struct AdvertRun {
     g.player().TakeHit({game::HitKind::Monster, "test"});
     Wait(60 * 3);
   }
-  // Steps, with the service's real-time clock moving as fast as the steps.
-  void Wait(int steps) {
-    for (int i = 0; i < steps; ++i) {
-      clock += 1.0 / 60;
-      g.Steps(1);
-    }
-  }
+  void Wait(int steps) { clock.Wait(steps); }
   gl::UiButton& button() { return *g.find(kContinue).Get<gl::UiButton>(); }
   bool continued() { return g.ui().runContinued() && g.player().health() == g.player().startingHealth(); }
   bool logged(const std::string& line) {
@@ -52,7 +45,7 @@ struct AdvertRun {
                                           [r](const auto& m) { return m.request == r; }));
   }
   GameFixture g;
-  double clock = 100;
+  testing_support::AdvertClock clock{g};
 };
 
 TEST(RewardedAds, WhatThePlayerGetsForEachAnswer) {

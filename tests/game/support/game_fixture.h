@@ -119,4 +119,34 @@ struct GameFixture {
   TestEngine t;
 };
 
+// The advert service's real-time clock, made the test's own: Wait steps the
+// game with the clock moving as fast as the steps.
+struct AdvertClock {
+  explicit AdvertClock(GameFixture& game) : g(game) { g.t.ads.now = [this] { return now; }; }
+  void Wait(int steps) {
+    for (int i = 0; i < steps; ++i) {
+      now += 1.0 / 60;
+      g.Steps(1);
+    }
+  }
+  GameFixture& g;
+  double now = 100;
+};
+
+// A run on the desktop's advert network, on the test's clock: the player
+// caught after a second, and the death menu's advert offer up.
+struct DesktopAdvertOffer {
+  explicit DesktopAdvertOffer(std::uint64_t seed = 9) : g(seed) {
+    g.t.ads.UseDesktopRules();
+    g.StartRun(game::kLaboratory);
+    g.find("EnemySpawner").SetActive(false);
+    Wait(60);
+    g.player().TakeHit({game::HitKind::Monster, "test"});
+    Wait(60 * 3);
+  }
+  void Wait(int steps) { clock.Wait(steps); }
+  GameFixture g;
+  AdvertClock clock{g};
+};
+
 }  // namespace testing_support
