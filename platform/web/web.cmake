@@ -8,6 +8,8 @@
 #                 end as the native build's do.
 
 set(GRAVELOCK_WEB_LIBS "" CACHE PATH "Libraries built for the browser (tools/build-web fills it)")
+# Debian's python3, for which python3-fonttools is installed.
+set(GRAVELOCK_WEB_PYTHON /usr/bin/python3 CACHE FILEPATH "The python3 that has fontTools (python3-fonttools)")
 if(NOT EMSCRIPTEN)
   message(FATAL_ERROR "GRAVELOCK_WEB needs emscripten's toolchain: build it with tools/build-web")
 endif()
@@ -52,15 +54,34 @@ function(gravelock_web_programs target headless)
                       "--pre-js=${CMAKE_SOURCE_DIR}/platform/web/node_env.js")
   set_property(TARGET ${headless} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/platform/web/node_env.js")
   target_compile_definitions(${target} PRIVATE GRAVELOCK_ASSETS="/assets")
-  # The fonts are shipped at the path the renderer reads them from on Debian.
+  # The fonts are shipped at the path the renderer reads them from on Debian,
+  # cut down to the characters the game can show (page_fonts.py): the whole
+  # fonts were three fifths of the page's download.
   set(font_dir /usr/share/fonts/truetype/dejavu)
+  set(font_script "${CMAKE_SOURCE_DIR}/platform/web/page_fonts.py")
+  set(cut_dir "${CMAKE_BINARY_DIR}/page-fonts")
+  set(whole_fonts "")
+  set(cut_fonts "")
   set(fonts "")
   foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
     if(NOT EXISTS "${font_dir}/${font}")
       message(FATAL_ERROR "${font_dir}/${font} is missing: apt-get install fonts-dejavu-core")
     endif()
-    list(APPEND fonts "--preload-file=${font_dir}/${font}@${font_dir}/${font}")
+    list(APPEND whole_fonts "${font_dir}/${font}")
+    list(APPEND cut_fonts "${cut_dir}/${font}")
+    list(APPEND fonts "--preload-file=${cut_dir}/${font}@${font_dir}/${font}")
   endforeach()
+  execute_process(COMMAND "${GRAVELOCK_WEB_PYTHON}" -c "import fontTools.subset" RESULT_VARIABLE no_fonttools OUTPUT_QUIET ERROR_QUIET)
+  if(no_fonttools)
+    message(FATAL_ERROR "${GRAVELOCK_WEB_PYTHON} cannot import fontTools: apt-get install python3-fonttools")
+  endif()
+  file(GLOB_RECURSE documents CONFIGURE_DEPENDS "${GRAVELOCK_ASSETS}/*.json")
+  add_custom_command(OUTPUT ${cut_fonts}
+    COMMAND "${GRAVELOCK_WEB_PYTHON}" "${font_script}" subset "${GRAVELOCK_ASSETS}" "${cut_dir}" ${whole_fonts}
+    DEPENDS "${font_script}" ${whole_fonts} ${documents}
+    COMMENT "Cutting the page's fonts to the characters the game can show" VERBATIM)
+  add_custom_target(${target}_fonts DEPENDS ${cut_fonts})
+  add_dependencies(${target} ${target}_fonts)
   # SDL's sound for the browser calls two of emscripten's JavaScript helpers that
   # only its own (downloaded) SDL port would ask for; named in a file, as a "$"
   # does not pass through the shell.
@@ -76,7 +97,7 @@ function(gravelock_web_programs target headless)
   # A changed document, picture or page file relinks, so the packed data follows it.
   file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS "${GRAVELOCK_ASSETS}/*" "${CMAKE_SOURCE_DIR}/platform/web/shell/*")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-    "${CMAKE_SOURCE_DIR}/platform/web/storage.js" "${CMAKE_SOURCE_DIR}/platform/web/sdl_js_helpers.json" ${web_assets})
+    "${CMAKE_SOURCE_DIR}/platform/web/storage.js" "${CMAKE_SOURCE_DIR}/platform/web/sdl_js_helpers.json" ${web_assets} ${cut_fonts})
   # The page's own files beside the program; the service worker stamped with this build.
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/platform/web/shell" "$<TARGET_FILE_DIR:${target}>"
