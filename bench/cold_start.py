@@ -1,0 +1,40 @@
+#!/usr/bin/env python3
+"""Cold starts of several builds side by side: exec to the first presented frame
+in a window (bench/window.py's measure), the builds taken in turn run by run so
+that a machine's changing load falls on all of them alike.
+
+  bench/cold_start.py RUNS BINARY [BINARY...]
+
+Prints one line a build: the median and spread of its runs, in milliseconds.
+"""
+import os
+import statistics
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import window  # noqa: E402
+
+
+def main():
+    if len(sys.argv) < 3 or not sys.argv[1].isdigit() or int(sys.argv[1]) < 1:
+        sys.exit("usage: bench/cold_start.py RUNS BINARY [BINARY...]")
+    runs, builds = int(sys.argv[1]), sys.argv[2:]
+    for b in builds:
+        if not os.access(b, os.X_OK):
+            sys.exit(f"bench/cold_start.py: {b} is not a program that can be run")
+    display = window.Display()
+    if not display.env.get("DISPLAY"):
+        sys.exit("bench/cold_start.py: no display and no Xvfb")
+    times = {b: [] for b in builds}
+    try:
+        for _ in range(runs):
+            for b in builds:
+                times[b].append(window.cold_start(b, display, 1)["median_ms"])
+    finally:
+        display.close()
+    for b, v in times.items():
+        print(f"{b}: {statistics.median(v):.0f} ms ({min(v):.0f}-{max(v):.0f}, {runs} runs)")
+
+
+if __name__ == "__main__":
+    main()
