@@ -21,6 +21,7 @@
 #include "platform/audio/mix_recorder.h"
 #include "platform/audio/synth.h"
 #include "platform/engine/engine.h"
+#include "platform/headless/best_run.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/headless/output_path.h"
 #include "platform/input/bindings.h"
@@ -61,6 +62,10 @@ usage: gravelock [flags]
                         (a card that completes after its countdown, closed: skipped)
   --audio-out FILE      headless: write the mixed sound of the run as a WAV
                         file and print its levels on stderr
+  --watch-best          headless: play the best run kept beside the save again
+                        and print its summary line (a run that sets a new best
+                        distance is kept in PATH.best-run beside the save PATH;
+                        in the window the menu's WATCH BEST RUN plays it)
   --save PATH           the progress file (else $GRAVELOCK_SAVE, else
                         $XDG_DATA_HOME/gravelock/progress.db or ~/.local/share/gravelock/)
   --assets DIR          the asset folder (default: the one the game was built with)
@@ -73,6 +78,7 @@ struct Flags {
   bool headless = false;
   bool bot = false;
   bool dev = false;
+  bool watchBest = false;
   int scene = 0;
   std::uint64_t seed = 1;
   std::optional<std::uint64_t> steps;
@@ -172,6 +178,7 @@ Flags Parse(int argc, char** argv, const std::vector<std::string>& scenes) {
     } else if (a == "--headless") f.headless = true;
     else if (a == "--bot") f.bot = true;
     else if (a == "--dev") f.dev = true;
+    else if (a == "--watch-best") f.watchBest = true;
     else if (a == "--scene") {
       if (!next) Bad("--scene needs a value");
       const bool digits = StrictNumber(next, false);
@@ -214,6 +221,15 @@ Flags Parse(int argc, char** argv, const std::vector<std::string>& scenes) {
   if (!f.headless && !f.screenshot.empty() && f.exitAfter <= 0) Bad("--screenshot in a window needs --exit-after");
   if (f.bot && !f.replay.empty()) Bad("--bot and --replay cannot both feed the input");
   if (f.at && f.screenshot.empty() && f.state.empty()) Bad("--at goes with --screenshot or --state");
+  if (f.watchBest) {
+    if (!f.headless) Bad("--watch-best goes with --headless; in the window the menu's WATCH BEST RUN plays it");
+    // The best run brings its own scene, seed, length, input and adverts.
+    for (int i = 1; i < argc; ++i)
+      for (const char* other : {"--scene", "--seed", "--steps", "--seconds", "--bot", "--record", "--replay", "--screenshot",
+                                "--state", "--at", "--ads", "--audio-out", "--dev"})
+        if (std::strcmp(argv[i], other) == 0)
+          Bad(std::string(other) + " cannot go with --watch-best: the best run brings its own scene, seed, length and input");
+  }
   return f;
 }
 
@@ -305,6 +321,30 @@ int RunHeadless(const Flags& flags, gl::Engine& engine, gl::MixRecorder* recorde
   return 0;
 }
 
+// The game's version: a best run recorded by another one is not replayed.
+constexpr const char* kVersion = GRAVELOCK_VERSION;
+
+// --watch-best: the kept best run, replayed in an engine of its own. The save
+// itself is never opened, so nothing of it can change.
+int WatchBest(const std::filesystem::path& savePath, const gl::TypeRegistry& registry, gl::Services services,
+              const gl::EngineOptions& options) {
+  const std::filesystem::path file = gl::BestRunPath(savePath);
+  const gl::BestRunRead read = gl::ReadBestRun(file, gl::PlayFingerprint(options.assets, kVersion), kVersion);
+  if (read.kind == gl::BestRunRead::Kind::kNone)
+    return Failed("no best run is kept beside " + savePath.string() + " (" + file.string() +
+                  " is made by a run that sets a new best distance)");
+  if (read.kind != gl::BestRunRead::Kind::kReady) return Failed(read.message);
+  gl::BestRunReplay replay(registry, services, options, *read.run);
+  if (std::string error = replay.Begin(); !error.empty()) return Failed(error);
+  while (!replay.done()) replay.Step();
+  const std::string line = gl::SummaryLine(replay.Result(), game::SummaryFields(replay.engine().scene()));
+  std::cout << line << "\n";
+  if (line != read.run->summary)
+    return Failed(file.string() + ": the replay ended otherwise than the run did (" + read.run->summary +
+                  "); the build's play differs though its version and documents are the same");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -324,6 +364,17 @@ int main(int argc, char** argv) {
     if (!std::filesystem::is_directory(savePath.parent_path(), ec))
       return Refused(std::string(from) + " " + savePath.string() + ": there is no folder " + savePath.parent_path().string() +
                      " to keep it in");
+  }
+  if (flags.watchBest) {
+    gl::TypeRegistry registry;
+    game::RegisterBehaviours(registry);
+    StderrLog log;
+    gl::Services services;
+    services.log = &log;
+    gl::EngineOptions options;
+    options.assets = flags.assets;
+    options.buildScenes = scenes;
+    return WatchBest(savePath, registry, services, options);
   }
   gl::SqliteStoreOptions storeOptions;
   storeOptions.path = savePath;
@@ -354,6 +405,18 @@ int main(int argc, char** argv) {
   options.assets = flags.assets;
   options.buildScenes = scenes;
   options.seed = flags.seed;
+  // The best run: kept beside the save while the save is ours to write, and
+  // offered on the menu, which only the window plays.
+  gl::BestRunFile bestRun(gl::BestRunPath(savePath), flags.assets, kVersion, !flags.headless);
+  bestRun.report = [](const std::string& m) { std::cerr << "gravelock: " << m << "\n"; };
+  services.bestRun = &bestRun;
+  std::optional<gl::RunTape> tape;
+  if (store.mode() == gl::SqliteStore::Mode::kFile) {
+    gl::RunTape::Options to = game::BestRunTape(gl::BestRunPath(savePath), flags.assets, kVersion);
+    to.ads = flags.ads;
+    to.report = [](const std::string& m) { std::cerr << "gravelock: " << m << "\n"; };
+    tape.emplace(std::move(to));
+  }
 
   int rc = 0;
   if (!flags.headless) {
@@ -362,6 +425,8 @@ int main(int argc, char** argv) {
     desktop.maxSeconds = flags.exitAfter;
     desktop.replay = flags.replay;
     desktop.screenshot = flags.screenshot;
+    desktop.watch = tape ? &*tape : nullptr;
+    desktop.bestRun = &bestRun;
     rc = gl::RunDesktop(registry, services, options, desktop);
   } else {
     std::optional<gl::MixRecorder> recorder;
@@ -376,6 +441,7 @@ int main(int argc, char** argv) {
       services.audio = &*recorder;
     }
     gl::Engine engine(registry, services, options);
+    if (tape) engine.SetSceneWatch(&*tape);
     rc = RunHeadless(flags, engine, recorder ? &*recorder : nullptr);
   }
   history.Close();

@@ -88,6 +88,21 @@ void RegisterBehaviours(gl::TypeRegistry& r) {
 
 std::vector<std::string> BuildScenes() { return {"scenes/menu.json", "scenes/run.json"}; }
 
+bool SetNewBest(gl::ProgressStore& before, gl::ProgressStore& now) {
+  return Progress(now).BestDistance() > Progress(before).BestDistance();
+}
+
+gl::RunTape::Options BestRunTape(const std::filesystem::path& file, const std::filesystem::path& assets, const std::string& version) {
+  gl::RunTape::Options o;
+  o.scene = kRunScene;
+  o.file = file;
+  o.assets = assets;
+  o.version = version;
+  o.setNewBest = SetNewBest;
+  o.summaryFields = SummaryFields;
+  return o;
+}
+
 std::string SummaryFields(gl::Scene& scene) {
   // What a tester wants to read from a run: how far, how rich, how many objects.
   Progress progress(scene.store());

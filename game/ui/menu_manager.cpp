@@ -1,5 +1,7 @@
 #include "game/ui/menu_manager.h"
 
+#include "game/registry.h"
+
 #include <algorithm>
 #include <string>
 
@@ -16,7 +18,6 @@ namespace {
 constexpr float kShopMessageSeconds = 1.5f;
 constexpr float kLockMessageSeconds = 2.5f;
 constexpr int kDevCoins = 1000;
-constexpr int kRunScene = 1;
 constexpr const char* kAlreadyOwned = "You already own this item!";
 constexpr const char* kTooPoor = "You don't have enough money!";
 constexpr const char* kStorageFull = "Your storage is full! Move an item out first.";
@@ -68,6 +69,7 @@ void MenuManager::Describe(gl::Fields<MenuManager>& f) {
   f.Value("portrait_sprites", &MenuManager::portrait_sprites).AtLeast(2 * kCharacterCount).Required();
   f.Refs("portrait_outlines", &MenuManager::portrait_outlines).AtLeast(kCharacterCount).Required();
   f.Ref("devCoinsButton", &MenuManager::devCoinsButton);
+  f.Ref("watchBestButton", &MenuManager::watchBestButton).Required();
   f.Value("supportAddress", &MenuManager::supportAddress).Required();
 
   f.Operation("ToggleSound", &MenuManager::ToggleSound);
@@ -79,6 +81,7 @@ void MenuManager::Describe(gl::Fields<MenuManager>& f) {
   f.Operation("ClickOnProfessor", &MenuManager::ClickOnProfessor);
   f.Operation("ClickOnWitch", &MenuManager::ClickOnWitch);
   f.Operation("ActualPlay", &MenuManager::ActualPlay);
+  f.Operation("WatchBestRun", &MenuManager::WatchBestRun);
   f.Operation("SendEmail", &MenuManager::SendEmail);
   f.Operation("TEMPOCOINS", &MenuManager::TEMPOCOINS);
   f.Operation("OpenShop", &MenuManager::OpenShop);
@@ -123,6 +126,8 @@ void MenuManager::OnStart() {
   selected_item_ = selected_id_ = -1;
   // The coins button is for people working on the game only, and only when they ask for it.
   if (!scene().services().developmentAids && devCoinsButton) scene().Destroy(*devCoinsButton);
+  // A front end that keeps no best run (the browser) shows no button for one.
+  if (!scene().services().bestRun->Offered()) watchBestButton->SetActive(false);
 }
 
 void MenuManager::OnFrame() {
@@ -214,6 +219,14 @@ void MenuManager::ActualPlay() {
   CLickUISound();
   Stored().SetMap(scene().random().Range(0, MapCount(maps)));
   scene().LoadScene(kRunScene);
+}
+
+void MenuManager::WatchBestRun() {
+  CLickUISound();
+  // The menu stays as it is: the window plays the run over it and comes back here.
+  gl::BestRunShelf& shelf = *scene().services().bestRun;
+  if (std::string problem = shelf.WatchProblem(); !problem.empty()) Post(problem, kLockMessageSeconds);
+  else shelf.AskToWatch();
 }
 
 std::string MenuManager::MyEscapeURL(std::string_view url) {

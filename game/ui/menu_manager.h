@@ -38,6 +38,8 @@ class MenuManager : public gl::Behaviour {
   // A portrait was tapped: picks the character when it is unlocked, else says how to unlock it.
   void ClickOnCharacter(int num);
   void ActualPlay();
+  // Plays the best run kept beside the save again, or says why it cannot.
+  void WatchBestRun();
   void SendEmail();
   // Query text for a mail link: spaces as %20, never "+".
   static std::string MyEscapeURL(std::string_view url);
@@ -106,6 +108,7 @@ class MenuManager : public gl::Behaviour {
   std::vector<gl::Sprite> portrait_sprites;  // 0-2 unlocked, 3-5 locked
   std::vector<gl::Ref<gl::Object>> portrait_outlines;
   gl::Ref<gl::Object> devCoinsButton;  // removed unless development aids are on (--dev)
+  gl::Ref<gl::Object> watchBestButton;  // hidden where no best run is kept
   std::string supportAddress;
 
  private:

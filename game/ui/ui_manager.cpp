@@ -1,5 +1,7 @@
 #include "game/ui/ui_manager.h"
 
+#include "game/registry.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -22,7 +24,6 @@ constexpr float kMarkerScale = 35.0f / 5.5f;  // pixels of the bar per unit of d
 constexpr float kMarkerMax = 800;
 constexpr int kUnlockDistance = 400;
 constexpr double kDeathScreenWait = 2.5;
-constexpr int kMenuScene = 0;
 }  // namespace
 
 void UIManager::Describe(gl::Fields<UIManager>& f) {

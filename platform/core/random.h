@@ -2,6 +2,7 @@
 // so the same seed and the same input give the same run.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace gl {
@@ -18,6 +19,12 @@ class Random {
 
   std::uint64_t Next();
   std::uint64_t State() const { return s_[0] ^ s_[1] ^ s_[2] ^ s_[3]; }
+  // The whole state: a run that begins from the same words draws the same numbers.
+  using Words = std::array<std::uint64_t, 4>;
+  Words words() const { return {s_[0], s_[1], s_[2], s_[3]}; }
+  void SetWords(const Words& w) {
+    for (std::size_t i = 0; i < w.size(); ++i) s_[i] = w[i];
+  }
 
  private:
   std::uint64_t s_[4]{};

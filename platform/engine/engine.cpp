@@ -35,15 +35,21 @@ Engine::Engine(const TypeRegistry& registry, Services services, EngineOptions op
   if (!services_.ads) services_.ads = &silentAds_;
   if (!services_.url) services_.url = &noUrls_;
   if (!services_.history) services_.history = &noHistory_;
+  if (!services_.bestRun) services_.bestRun = &noBestRun_;
 }
 
-Engine::~Engine() { scene_.reset(); }
+Engine::~Engine() {
+  if (watch_ && scene_) watch_->Leaving(*this);
+  scene_.reset();
+}
 
 void Engine::Replace(std::unique_ptr<Scene> next) {
+  if (watch_ && scene_) watch_->Leaving(*this);
   scene_.reset();  // the old scene's behaviours let go before the new one exists
   ui_.Reset();
   scene_ = std::move(next);
   ++loads_;
+  if (watch_) watch_->Starting(*this);
 }
 
 Scene& Engine::NewScene(int buildIndex) {
@@ -72,6 +78,7 @@ std::string Engine::LoadScene(int buildIndex) {
 }
 
 void Engine::Step(InputFrame frame) {
+  if (watch_) watch_->Stepping(*this, frame);
   const bool focusLost = frame.focusLost, quit = frame.quit;
   // The advert service hands out the answers now due, before anything of the
   // scene runs; while its card covers the screen the touches and keys are its.
@@ -87,7 +94,7 @@ void Engine::Step(InputFrame frame) {
   if (quit) scene_->NotifyQuit();
   ui_.Dispatch(*scene_, input_);
   scene_->Step();
-  if (auto load = scene_->pendingLoad()) {
+  if (auto load = scene_->pendingLoad(); load && !holdLoads_) {
     std::string error = LoadScene(*load);
     if (!error.empty()) {
       // Nobody else hears of a load the scene asked for, so it is said here,

@@ -33,6 +33,20 @@ namespace gl {
 // Adds the engine's own kinds (sprites, shapes, camera, animation, audio, UI).
 void RegisterPlatformBehaviours(TypeRegistry& registry);
 
+class Engine;
+
+// Told of each scene's life in an engine: the recorder of runs listens here.
+class SceneWatch {
+ public:
+  virtual ~SceneWatch() = default;
+  // The input of a step as it was handed in, before anything of the step runs.
+  virtual void Stepping(Engine&, const InputFrame&) {}
+  // A new scene is in place and nothing of it has been made yet.
+  virtual void Starting(Engine&) {}
+  // The scene is about to go (another replaces it, or the engine ends); it is still whole.
+  virtual void Leaving(Engine&) {}
+};
+
 struct EngineOptions {
   std::filesystem::path assets;          // the asset folder
   std::vector<std::string> buildScenes;  // scene documents by build index, relative to `assets`
@@ -64,6 +78,11 @@ class Engine {
   AssetCache& assets() { return assets_; }
   const TypeRegistry& registry() const { return registry_; }
   const EngineOptions& options() const { return options_; }
+  // One listener to the scenes' lives, or none.
+  void SetSceneWatch(SceneWatch* watch) { watch_ = watch; }
+  // A replay that ends where its run did: the load its last step asks for is
+  // left undone, so the replayed run's scene is the one still up.
+  void HoldSceneLoads(bool hold) { holdLoads_ = hold; }
   std::uint64_t StateHash() const;
   int sceneLoads() const { return loads_; }
   // Loads the scene asked for that failed, and the last one's message while
@@ -80,6 +99,7 @@ class Engine {
   SilentAds silentAds_;
   RecordingUrlOpener noUrls_;
   MemoryHistory noHistory_;
+  NoBestRun noBestRun_;
   Services services_;
   EngineOptions options_;
   AssetCache assets_;
@@ -88,6 +108,8 @@ class Engine {
   Input input_;
   UiInput ui_;
   std::unique_ptr<Scene> scene_;
+  SceneWatch* watch_ = nullptr;
+  bool holdLoads_ = false;
   int loads_ = 0;
   int failedLoads_ = 0;
   std::string loadProblem_;

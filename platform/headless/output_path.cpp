@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "platform/core/assets.h"
+#include "platform/headless/best_run.h"
 #include "platform/headless/input_log.h"
 #include "platform/web/compat/rename_no_replace.h"
 
@@ -40,6 +41,7 @@ const char* Noun(OutputKind kind) {
     case OutputKind::kStateDump: return "the state dump";
     case OutputKind::kSound: return "the sound file";
     case OutputKind::kInputLog: return "the input log";
+    case OutputKind::kBestRun: return "the best run";
   }
   return "the file";
 }
@@ -134,6 +136,12 @@ bool LogMarked(const std::string& s) {
   }
 }
 
+// A best run of ours, even one damaged after its first line: replacing it loses nothing of the user's.
+bool BestRunMarked(const std::string& s) {
+  const std::size_t eol = s.find('\n');
+  return eol != std::string::npos && s.compare(0, eol, kBestRunHeader) == 0;
+}
+
 // The whole of a plain file, when it is small enough to be one of ours.
 bool ReadSmall(const fs::path& p, std::uintmax_t size, std::string* out) {
   if (size > kLargestOurs) return false;
@@ -183,6 +191,7 @@ bool CarriesOurMark(const std::string& bytes, OutputKind kind) {
     case OutputKind::kStateDump: return DumpMarked(bytes);
     case OutputKind::kSound: return SoundMarked(bytes);
     case OutputKind::kInputLog: return LogMarked(bytes);
+    case OutputKind::kBestRun: return BestRunMarked(bytes);
   }
   return false;
 }
@@ -228,7 +237,7 @@ std::string CheckOutputPath(const std::string& path, OutputKind kind) {
   return {};
 }
 
-std::string WriteOutputFile(const std::string& path, OutputKind kind, const std::string& bytes) {
+std::string WriteOutputFile(const std::string& path, OutputKind kind, const std::string& bytes, bool ownerOnly) {
   const std::string cannot = path + ": cannot write " + Noun(kind);
   if (!CarriesOurMark(bytes, kind)) return cannot + " (it would not carry the game's mark)";
   fs::path target;
@@ -250,7 +259,7 @@ std::string WriteOutputFile(const std::string& path, OutputKind kind, const std:
   }
   const int err = ok ? 0 : errno;
   // A new file as any the user makes; a replaced one keeps its mode.
-  mode_t mode = 0666;
+  mode_t mode = ownerOnly ? 0600 : 0666;
   if (replacing) mode = old.st_mode & 07777;
   else {
     const mode_t mask = ::umask(0);

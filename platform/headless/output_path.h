@@ -4,8 +4,8 @@
 // never because it merely looks like one of ours (any PNG, any JSON object, any
 // WAV starts the same way). The marks: a "Software" text chunk in our pictures,
 // a "format" field in our state dumps, an INFO chunk naming the game in our
-// sounds, and the header line with its version of an input log that reads
-// whole. Everything else (a folder, a device, a link to nothing, the user's own
+// sounds, the header line with its version of an input log that reads
+// whole, and the header line of a best run (whole or damaged: it is ours). Everything else (a folder, a device, a link to nothing, the user's own
 // file, through a link or not) is refused and left byte for byte as it was.
 // Writes go to a temporary file beside the target and are renamed over it, so
 // a run stopped mid-write never leaves half a file; a link is kept, and what
@@ -16,7 +16,7 @@
 
 namespace gl {
 
-enum class OutputKind { kPicture, kStateDump, kSound, kInputLog };
+enum class OutputKind { kPicture, kStateDump, kSound, kInputLog, kBestRun };
 
 // The "format" field that opens every state dump.
 inline constexpr const char* kStateDumpFormat = "gravelock-state 1";
@@ -36,6 +36,7 @@ std::string MarkSound(std::string wav);
 
 // Writes `bytes` (which must carry our mark) through a temporary file and a
 // rename, after checking the path again. "" or the reason, naming the file.
-std::string WriteOutputFile(const std::string& path, OutputKind kind, const std::string& bytes);
+// `ownerOnly`: a new file is readable by its owner alone, as the save is.
+std::string WriteOutputFile(const std::string& path, OutputKind kind, const std::string& bytes, bool ownerOnly = false);
 
 }  // namespace gl

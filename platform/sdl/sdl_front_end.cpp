@@ -1,5 +1,9 @@
 #include "platform/sdl/sdl_front_end.h"
 
+// Before SDL's window-system header, whose X11 headers make a macro of "Status".
+#include "platform/audio/audio.h"
+#include "platform/headless/best_run.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
@@ -7,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -19,6 +24,7 @@
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/watch_overlay.h"
 
 namespace gl {
 
@@ -114,6 +120,33 @@ int OpenWindow(const DesktopOptions& desktop, Window& w) {
   return 0;
 }
 
+// The menu's sound, hushed while a best run plays over it and given back after.
+class HushableAudio : public AudioDevice {
+ public:
+  explicit HushableAudio(AudioDevice& device) : device_(device) {}
+  void Play(std::uintptr_t voice, const std::string& clip, float volume, bool loop) override {
+    volumes_[voice] = volume;
+    device_.Play(voice, clip, hushed_ ? 0 : volume, loop);
+  }
+  void Stop(std::uintptr_t voice) override {
+    volumes_.erase(voice);
+    device_.Stop(voice);
+  }
+  void SetVolume(std::uintptr_t voice, float volume) override {
+    volumes_[voice] = volume;
+    if (!hushed_) device_.SetVolume(voice, volume);
+  }
+  void Hush(bool hushed) {
+    hushed_ = hushed;
+    for (const auto& [voice, volume] : volumes_) device_.SetVolume(voice, hushed ? 0 : volume);
+  }
+
+ private:
+  AudioDevice& device_;
+  std::map<std::uintptr_t, float> volumes_;
+  bool hushed_ = false;
+};
+
 }  // namespace
 
 // The loop's state: input in, the steps real time owes, one drawing a frame.
@@ -122,7 +155,8 @@ int OpenWindow(const DesktopOptions& desktop, Window& w) {
 struct DesktopSession::State {
   using ClockT = FramePacer::Clock;
 
-  State(Services s, const DesktopOptions& d) : services(s), desktop(d) {}
+  State(const TypeRegistry& r, Services s, const EngineOptions& o, const DesktopOptions& d)
+      : registry(r), services(s), options(o), desktop(d) {}
 
   void PollInput() {
     int w = 0, h = 0, ww = 0, wh = 0;
@@ -144,6 +178,12 @@ struct DesktopSession::State {
     while (owed >= engine->clock().step && steps < kMaxStepsPerFrame) {
       owed -= engine->clock().step;
       ++step;
+      ++steps;
+      if (watch && !pump.quit) {
+        WatchStep();
+        continue;
+      }
+      if (watch) EndWatch();  // the window closes: the menu hears of it
       InputFrame input = replay ? replay->At(step) : pump.Take();
       std::vector<PadButton> pad = pump.TakePad();
       if (replay) pad.clear();
@@ -157,10 +197,65 @@ struct DesktopSession::State {
       }
       if (pump.quit) input.quit = true;
       engine->Step(std::move(input));
-      ++steps;
+      if (desktop.bestRun) StartWatchIfAsked();
     }
     if (steps == kMaxStepsPerFrame) owed = 0;  // let a stall go
   }
+
+  // The menu asked to watch the best run: it plays in an engine of its own
+  // over the menu, which waits, hushed, as it was.
+  void StartWatchIfAsked() {
+    std::string problem;
+    std::optional<BestRun> run = desktop.bestRun->TakeAsk(&problem);
+    if (!problem.empty()) engine->services().log->Line(problem);
+    if (!run) return;
+    Services own = services;
+    own.audio = &*audio;
+    watch.emplace(registry, own, options, std::move(*run));
+    if (std::string error = watch->Begin(); !error.empty()) {
+      engine->services().log->Line(error);
+      watch.reset();
+      return;
+    }
+    fast = false;
+    hushable->Hush(true);
+    pump.redraw = true;
+  }
+
+  void EndWatch() {
+    watch.reset();
+    hushable->Hush(false);
+    pump.redraw = true;
+  }
+
+  // One step of real time while watching: the window's own input drives the
+  // bar (the watched run takes only its log), then one or two steps of the run.
+  void WatchStep() {
+    InputFrame input = pump.Take();
+    for (Key k : input.keysDown) {
+      if (k == Key::Escape) return EndWatch();
+      if (k == Key::Space || k == Key::Enter) fast = !fast;
+    }
+    // A pad: B, Back or Start go back, A flips the speed.
+    for (PadButton b : pump.TakePad()) {
+      if (b == PadButton::B || b == PadButton::Back || b == PadButton::Start) return EndWatch();
+      if (b == PadButton::A) fast = !fast;
+    }
+    for (const Touch& t : input.touches) {
+      if (t.phase != TouchPhase::Began) continue;
+      switch (WatchBar::At(t.position)) {
+        case WatchBar::Hit::kOne: fast = false; break;
+        case WatchBar::Hit::kTwo: fast = true; break;
+        case WatchBar::Hit::kBack: return EndWatch();
+        case WatchBar::Hit::kNone: break;
+      }
+    }
+    for (int i = 0; i < (fast ? 2 : 1) && !watch->done(); ++i) watch->Step();
+    if (watch->done()) EndWatch();
+  }
+
+  // What the window shows: the watched run, else the game.
+  Engine& onScreen() { return watch ? watch->engine() : *engine; }
 
   // Whether this frame must be drawn: the window asked for it, or what it
   // would show differs from what it shows. A hidden window draws nothing; an
@@ -171,7 +266,10 @@ struct DesktopSession::State {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(window.renderer, &w, &h);
     const Letterbox box = Letterbox::Fit(w, h, kGameW, kGameH);
-    std::uint64_t look = SceneRenderer::Look(engine->scene(), box) ^ std::hash<std::string>{}(engine->loadProblem());
+    Engine& e = onScreen();
+    std::uint64_t look = SceneRenderer::Look(e.scene(), box) ^ std::hash<std::string>{}(e.loadProblem());
+    // The watch's bar shows its clock and speed.
+    if (watch) look ^= std::hash<std::uint64_t>{}(watch->step() / 60 * 2 + (fast ? 1 : 0) + 1);
     const bool changed = look != shownLook || !shown;
     if (pump.redraw || (changed && !pump.unfocused)) {
       pump.redraw = false;
@@ -187,23 +285,31 @@ struct DesktopSession::State {
     SDL_GetRendererOutputSize(window.renderer, &w, &h);
     const Letterbox box = Letterbox::Fit(w, h, kGameW, kGameH);
     ++drawn;
-    draw->Draw(engine->scene(), box);
-    draw->DrawNotice(engine->loadProblem(), box);
+    Engine& e = onScreen();
+    draw->Draw(e.scene(), box);
+    draw->DrawNotice(e.loadProblem(), box);
+    if (watch) bar->Draw(watch->step(), watch->steps(), fast, box);
   }
 
-  bool SaveWindow(std::string* error) {
+  bool SaveWindow(const std::string& file, std::string* error) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(window.renderer, &w, &h);
-    return SavePng(window.renderer, w, h, desktop.screenshot, error);
+    return SavePng(window.renderer, w, h, file, error);
   }
 
   Window window;  // torn down last, after the engine and the sound
+  const TypeRegistry& registry;
   Services services;
+  EngineOptions options;
   DesktopOptions desktop;
   std::optional<InputLog> replay;
   std::optional<SdlAudioDevice> audio;
+  std::optional<HushableAudio> hushable;  // the game's sound, which a watch hushes
   std::optional<Engine> engine;
+  std::optional<BestRunReplay> watch;  // a best run being watched, over the game
+  bool fast = false;                   // the watch plays at 2x
   std::optional<SceneRenderer> draw;
+  std::optional<WatchBarDrawer> bar;
   EventPump pump;
   std::optional<FramePacer> pacer;
   ClockT::time_point started, last, next;
@@ -220,13 +326,21 @@ DesktopSession::DesktopSession(std::unique_ptr<State> state) : state_(std::move(
 DesktopSession::~DesktopSession() = default;
 
 Engine& DesktopSession::engine() { return *state_->engine; }
+Engine* DesktopSession::watching() { return state_->watch ? &state_->watch->engine() : nullptr; }
+bool DesktopSession::watchingFast() const { return state_->fast; }
+std::string DesktopSession::SaveWindow(const std::string& file) {
+  state_->DrawFrame();
+  std::string error;
+  state_->SaveWindow(file, &error);
+  return error;
+}
 std::uint64_t DesktopSession::framesDrawn() const { return state_->drawn; }
 std::uint64_t DesktopSession::steps() const { return state_->step; }
 
 std::unique_ptr<DesktopSession> DesktopSession::Begin(const TypeRegistry& registry, Services services,
                                                       const EngineOptions& options, const DesktopOptions& desktop,
                                                       int* exitCode) {
-  auto s = std::make_unique<State>(services, desktop);
+  auto s = std::make_unique<State>(registry, services, options, desktop);
   *exitCode = 0;
   if (!HaveDisplay()) {
     *exitCode = NoWindow("no display to open a window on (DISPLAY is not set)");
@@ -243,8 +357,11 @@ std::unique_ptr<DesktopSession> DesktopSession::Begin(const TypeRegistry& regist
   }
   // The sound device opens after the first frame (Frame); plays meanwhile wait in its mix.
   s->audio.emplace(options.assets);
-  s->services.audio = &*s->audio;
-  s->engine.emplace(registry, s->services, options);
+  s->hushable.emplace(*s->audio);
+  Services game = s->services;
+  game.audio = &*s->hushable;
+  s->engine.emplace(registry, game, options);
+  s->engine->SetSceneWatch(desktop.watch);
   if (std::string error = s->engine->LoadScene(desktop.firstScene); !error.empty()) {
     std::cerr << "gravelock: " << error << "\n";
     *exitCode = 1;
@@ -260,6 +377,7 @@ std::unique_ptr<DesktopSession> DesktopSession::Begin(const TypeRegistry& regist
   }
   if (*exitCode != 0) return nullptr;
   s->draw->Attach(s->window.renderer);
+  s->bar.emplace(s->window.renderer);
   s->started = s->last = s->next = State::ClockT::now();
   s->pacer.emplace(s->window.framePeriod, s->started);
   return std::unique_ptr<DesktopSession>(new DesktopSession(std::move(s)));
@@ -285,7 +403,7 @@ bool DesktopSession::Frame() {
     s.DrawFrame();
     if (picture) {
       std::string error;
-      if (!s.SaveWindow(&error)) {
+      if (!s.SaveWindow(s.desktop.screenshot, &error)) {
         std::cerr << "gravelock: " << error << "\n";
         return finish(1);
       }

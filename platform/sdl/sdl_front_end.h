@@ -16,6 +16,8 @@
 
 namespace gl {
 
+class BestRunFile;
+
 struct DesktopOptions {
   int firstScene = 0;
   int width = 1280;
@@ -23,6 +25,8 @@ struct DesktopOptions {
   double maxSeconds = 0;  // above 0: close by itself after that long (for scripted checks)
   std::string replay;     // an input log fed instead of the mouse and keys
   std::string screenshot;  // a PNG of the window written just before closing
+  SceneWatch* watch = nullptr;     // told of the game's scenes (the recorder of runs)
+  BestRunFile* bestRun = nullptr;  // the menu's best run, played when it asks
 };
 
 // The window's loop in three calls, so that one loop serves every host: the
@@ -54,6 +58,11 @@ class DesktopSession {
   static int End(std::unique_ptr<DesktopSession> session);
 
   Engine& engine();
+  // The best run being watched, or null: its engine is the one shown.
+  Engine* watching();
+  bool watchingFast() const;
+  // Draws what the window shows now and writes it as a PNG; "" or the reason.
+  std::string SaveWindow(const std::string& file);
   // Frames drawn and presented so far, and steps taken: a window at rest
   // steps on but draws only when what it shows changes.
   std::uint64_t framesDrawn() const;

@@ -51,6 +51,26 @@ class RecordingUrlOpener : public UrlOpener {
   std::vector<std::string> failed_;
 };
 
+// The best run kept beside the save, as the menu sees it: whether it can be
+// watched, and the wish to watch it, which the front end carries out after the
+// step. The engine stands in one that keeps none.
+class BestRunShelf {
+ public:
+  virtual ~BestRunShelf() = default;
+  // "" when the best run can be watched now; else what to tell the player.
+  virtual std::string WatchProblem() = 0;
+  virtual void AskToWatch() = 0;
+  // Whether the menu offers the watch at all (a front end that keeps no best run does not).
+  virtual bool Offered() const { return true; }
+};
+
+class NoBestRun : public BestRunShelf {
+ public:
+  std::string WatchProblem() override { return "No best run is kept here."; }
+  void AskToWatch() override {}
+  bool Offered() const override { return false; }
+};
+
 enum class PlatformId { Desktop, Android, IPhone };
 
 // Escapes text for a URL query: unreserved characters stay, all else is %XX.
@@ -63,6 +83,7 @@ struct Services {
   AudioDevice* audio = nullptr;
   AdService* ads = nullptr;  // the engine stands in one that never answers when none is given
   RunHistory* history = nullptr;  // finished runs; the engine keeps them in memory when none is given
+  BestRunShelf* bestRun = nullptr;  // the engine stands in one that keeps none
   PlatformId platform = PlatformId::Desktop;
   // Aids for people working on the game (--dev), off unless asked for, in every
   // build alike: a run plays the same whatever the build.

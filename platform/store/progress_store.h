@@ -42,6 +42,8 @@ class ProgressStore {
   // (read from disk, this session's writes are not kept) or
   // "failed-writes=N" (kept on disk, but N writes did not land when made).
   virtual std::string Status() const = 0;
+  // Every key that reads a value, with it, in key order: what a run began from.
+  virtual std::vector<KeyValue> Snapshot() const = 0;
 
  private:
   virtual void Put(std::string_view key, std::int32_t value) = 0;
@@ -57,6 +59,11 @@ class MemoryStore : public ProgressStore {
     return it == values_.end() ? 0 : it->second;
   }
   std::string Status() const override { return "memory"; }
+  std::vector<KeyValue> Snapshot() const override {
+    std::vector<KeyValue> out;
+    for (const auto& [key, value] : values_) out.push_back({key, value});
+    return out;
+  }
   const std::map<std::string, std::int32_t, std::less<>>& values() const { return values_; }
 
  protected:

@@ -680,6 +680,14 @@ std::int32_t SqliteStore::GetInt(std::string_view key) {
   return it == cache_.end() ? 0 : it->second;
 }
 
+std::vector<KeyValue> SqliteStore::Snapshot() const {
+  // The cache is what reads see, so this is what GetInt would answer key by key.
+  std::vector<KeyValue> out;
+  for (const auto& [key, value] : cache_) out.push_back({key, value});
+  std::sort(out.begin(), out.end(), [](const KeyValue& a, const KeyValue& b) { return a.key < b.key; });
+  return out;
+}
+
 std::string SqliteStore::Status() const {
   switch (mode_) {
     case Mode::kMemory: return "memory";

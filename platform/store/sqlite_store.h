@@ -96,6 +96,7 @@ class SqliteStore : public ProgressStore {
 
   std::int32_t GetInt(std::string_view key) override;
   std::string Status() const override;
+  std::vector<KeyValue> Snapshot() const override;
 
   // For the kill trials: called inside each SetInts transaction, after its
   // writes and before its commit, so a kill can land between them.

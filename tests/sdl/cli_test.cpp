@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -109,6 +110,10 @@ TEST(CommandLine, EachFlagDoesWhatItSaysOrStopsWithOneClearMessage) {
       {{"--headless", "--audio-out", missing + ".wav"}, 1, "there is no folder " + cli.Path("nowhere")},
       {{"--headless", "--steps", "3", "--audio-out", "/proc/self/sound.wav"}, 1, "cannot write the sound file"},
       {{"--headless", "--replay", wrapped, "--audio-out", wrapped}, 1, "is the input log of this run"},
+      {{"--watch-best"}, 2, "--watch-best goes with --headless"},
+      {{"--headless", "--watch-best", "--seed", "3"}, 2, "--seed cannot go with --watch-best"},
+      {{"--headless", "--watch-best", "--bot"}, 2, "--bot cannot go with --watch-best"},
+      {{"--headless", "--watch-best"}, 1, "no best run is kept beside "},
   };
   for (const auto& c : cases) {
     std::string line;
@@ -216,6 +221,56 @@ TEST(CommandLine, AReplayRunsAsLongAsTheRecordingAndLandsInTheSameState) {
   // --steps still says otherwise when given.
   ProgramResult shorter = cli.Run({"--headless", "--seed", "3", "--replay", cli.Path("run.log"), "--steps", "100"});
   EXPECT_EQ(shorter.out.rfind("steps=100 ", 0), 0u) << shorter.out;
+}
+
+// Every file of a folder with its bytes: what a run left there.
+std::map<std::string, std::string> Files(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::directory_iterator(folder)) files[e.path().filename().string()] = Read(e.path());
+  return files;
+}
+
+TEST(CommandLine, WatchBestPlaysTheKeptBestRunToItsOwnSummaryLineAndTouchesNothing) {
+  TempDir dir("watch_cli");
+  fs::create_directories(dir.path / "save");
+  const fs::path save = dir.path / "save" / "progress.db", best = dir.path / "save" / "progress.db.best-run";
+  auto run = [&](std::vector<std::string> args, const fs::path& on) {
+    args.insert(args.begin(), GRAVELOCK_BINARY);
+    args.push_back("--save");
+    args.push_back(on.string());
+    return testing_support::RunProgram(args, {"HOME=" + dir.path.string()});
+  };
+  // 1. The bot's play of the run scene, recorded elsewhere, then played on a fresh save: it sets the first best.
+  const std::string log = (dir.path / "run.log").string();
+  ASSERT_EQ(run({"--headless", "--scene", "1", "--bot", "--seed", "5", "--steps", "1200", "--record", log}, dir.path / "other.db").rc, 0);
+  const ProgramResult played = run({"--headless", "--scene", "1", "--replay", log}, save);
+  ASSERT_EQ(played.rc, 0) << played.err;
+  ASSERT_TRUE(fs::exists(best)) << "a new best was kept beside the save";
+  EXPECT_EQ(fs::status(best).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write) << "as private as the save";
+  // 2. Watched: the same summary line and hash, and the save's folder byte for byte as it was.
+  const auto before = Files(dir.path / "save");
+  const ProgramResult watched = run({"--headless", "--watch-best"}, save);
+  EXPECT_EQ(watched.rc, 0) << watched.err;
+  EXPECT_EQ(watched.out, played.out);
+  EXPECT_EQ(Files(dir.path / "save"), before) << "watching wrote nothing there";
+  // 3. Recorded by a build whose play differs: said, not replayed; then damaged: the file and the field named.
+  const std::string kept = Read(best);
+  std::string other = kept;
+  other.replace(other.find("version "), std::string("version 0.1.0").size(), "version 0.0.9");
+  std::ofstream(best, std::ios::binary | std::ios::trunc) << other;
+  const ProgramResult refused = run({"--headless", "--watch-best"}, save);
+  EXPECT_EQ(refused.rc, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(Occurrences(refused.err, best.string() + ": was recorded by a build whose play differs"), 1u) << refused.err;
+  std::string damaged = kept;
+  damaged.replace(damaged.find("random "), 7, "random zz");
+  std::ofstream(best, std::ios::binary | std::ios::trunc) << damaged;
+  const ProgramResult unread = run({"--headless", "--watch-best"}, save);
+  EXPECT_EQ(unread.rc, 1);
+  EXPECT_EQ(Occurrences(unread.err, best.string() + ": line 5: field \"random\""), 1u) << unread.err;
+  EXPECT_EQ(Read(best), damaged) << "left as it is";
+  // 4. --help names it.
+  EXPECT_NE(run({"--help"}, save).out.find("--watch-best"), std::string::npos);
 }
 
 TEST(CommandLine, AWindowPictureThatCannotBeWrittenFailsTheRun) {

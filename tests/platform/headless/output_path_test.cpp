@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/headless/best_run.h"
 #include "platform/headless/input_log.h"
 #include "platform/headless/output_path.h"
 #include "support/temp_dir.h"
@@ -51,6 +52,7 @@ std::string Ours(OutputKind kind) {
     case OutputKind::kStateDump: return std::string("{\n  \"format\": \"") + gl::kStateDumpFormat + "\",\n  \"step\": 3\n}\n";
     case OutputKind::kSound: return gl::MarkSound(Riff("WAVE"));
     case OutputKind::kInputLog: return "gravelock-input 1\nscreen 1280 720\nsteps 9\n3 key S\n";
+    case OutputKind::kBestRun: return std::string(gl::kBestRunHeader) + "\nversion 0.1.0\n";
   }
   return {};
 }
@@ -61,11 +63,13 @@ const char* Name(OutputKind kind) {
     case OutputKind::kStateDump: return "state dump";
     case OutputKind::kSound: return "sound";
     case OutputKind::kInputLog: return "input log";
+    case OutputKind::kBestRun: return "best run";
   }
   return "?";
 }
 
-constexpr OutputKind kKinds[] = {OutputKind::kPicture, OutputKind::kStateDump, OutputKind::kSound, OutputKind::kInputLog};
+constexpr OutputKind kKinds[] = {OutputKind::kPicture, OutputKind::kStateDump, OutputKind::kSound, OutputKind::kInputLog,
+                                 OutputKind::kBestRun};
 
 TEST(OutputFiles, EveryFileOfTheUsersIsRefusedAndLeftByteForByte) {
   // Each one looks like what some flag writes, as far as its first bytes go.
@@ -78,6 +82,7 @@ TEST(OutputFiles, EveryFileOfTheUsersIsRefusedAndLeftByteForByte) {
       {"notes.txt", "gravelock-input notes: ideas for the next run\n"},
       {"header-only.log", "gravelock-input 1\nmy own text under the game's header\n"},
       {"other-version.log", "gravelock-input 2\nscreen 1280 720\n"},
+      {"fastest.txt", "gravelock-best-run notes: my fastest ever\n"},
       {"text.txt", "just words\n"},
   };
   for (OutputKind kind : kKinds)
