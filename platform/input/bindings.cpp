@@ -71,10 +71,12 @@ std::string PadCapLabel(PadButton b) {
     case PadButton::Start: return "START";
     case PadButton::LeftStick: return "L3";
     case PadButton::RightStick: return "R3";
-    case PadButton::Up: return "\u2191";
-    case PadButton::Down: return "\u2193";
-    case PadButton::Left: return "\u2190";
-    case PadButton::Right: return "\u2192";
+    // Words, not arrows: the browser's fonts hold only the characters of the
+    // asset documents and Latin-1 (platform/web/page_fonts.py).
+    case PadButton::Up: return "UP";
+    case PadButton::Down: return "DOWN";
+    case PadButton::Left: return "LEFT";
+    case PadButton::Right: return "RIGHT";
     default: return PadLabel(b);  // A, B, X, Y, LB, RB
   }
 }

@@ -31,7 +31,7 @@ inline constexpr std::array<Action, 4> kActions = {Action::Dodge, Action::ShootL
 std::string KeyLabel(Key k);
 // "A", "LB", "D-pad down", "Start".
 std::string PadLabel(PadButton b);
-// The same, short enough for a picture of the button: "A", "LB", "↓", "START".
+// The same, short enough for a picture of the button: "A", "LB", "DOWN", "START".
 std::string PadCapLabel(PadButton b);
 inline std::string Label(Key k) { return KeyLabel(k); }
 inline std::string Label(PadButton b) { return PadLabel(b); }

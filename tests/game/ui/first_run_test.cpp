@@ -192,7 +192,7 @@ TEST(FirstRun, APadPlayerIsShownThePadsOwnButtonsAndThePromptFollowsTheDeviceUse
     const char* cap;
   } cases[] = {{Gesture::ShootRight, gl::PadButton::Y, "PRESS Y TO SHOOT AHEAD", "Y"},
                {Gesture::ShootLeft, gl::PadButton::LeftShoulder, "PRESS LB TO SHOOT BEHIND", "LB"},
-               {Gesture::Dodge, gl::PadButton::Down, "PRESS D-PAD DOWN TO DODGE", "\u2193"}};
+               {Gesture::Dodge, gl::PadButton::Down, "PRESS D-PAD DOWN TO DODGE", "DOWN"}};
   for (const Case& c : cases) {
     g.UntilPrompt();
     ASSERT_EQ(g.lesson().prompt(), c.asked);
