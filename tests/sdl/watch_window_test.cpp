@@ -15,24 +15,13 @@
 #include "platform/sdl/sdl_front_end.h"
 #include "platform/sdl/watch_overlay.h"
 #include "support/game_fixture.h"
+#include "support/offscreen_session.h"
 #include "support/temp_dir.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
 namespace fs = std::filesystem;
 constexpr const char* kVersion = "test";
-
-// As in the window's other tests: SDL's unloaded video libraries leave leaks with no library to blame.
-struct [[maybe_unused]] LeaksOfUnloadedLibrariesIgnored {
-#if defined(__SANITIZE_ADDRESS__)
-  LeaksOfUnloadedLibrariesIgnored() { __lsan_disable(); }
-  ~LeaksOfUnloadedLibrariesIgnored() { __lsan_enable(); }
-#endif
-};
 
 // A best run of four seconds, played headless with nobody at the controls.
 void KeepAShortBestRun(const fs::path& file) {
@@ -65,50 +54,33 @@ int Lit(const fs::path& png, const gl::WatchBar::Box& b) {
 }
 
 TEST(WatchInTheWindow, TheMenusButtonPlaysTheBestRunWithItsSpeedToggleAndComesBack) {
-  [[maybe_unused]] LeaksOfUnloadedLibrariesIgnored sdlsOwn;
-  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   testing_support::TempDir dir("watch_window");
   const fs::path best = dir.path / "progress.db.best-run";
   KeepAShortBestRun(best);
   // WATCH BEST RUN (top right of the menu) pressed half a second in.
   const auto log = dir.path / "input.log";
   std::ofstream(log) << "gravelock-input 1\nscreen 1280 720\n30 touch 0 began 1130 592\n32 touch 0 ended 1130 592\n";
-  gl::TypeRegistry registry;
-  game::RegisterBehaviours(registry);
-  gl::MemoryStore store;
-  gl::MemoryLog lines;
-  gl::ScriptedAds ads;
-  ads.UseDesktopRules();
   gl::BestRunFile shelf(best, GRAVELOCK_ASSETS, kVersion, true);
-  gl::Services services;
-  services.store = &store;
-  services.log = &lines;
-  services.ads = &ads;
-  services.bestRun = &shelf;
-  gl::EngineOptions options;
-  options.assets = GRAVELOCK_ASSETS;
-  options.buildScenes = game::BuildScenes();
   gl::DesktopOptions desktop;
   desktop.replay = log.string();
   desktop.bestRun = &shelf;
-  int rc = 0;
-  auto session = gl::DesktopSession::Begin(registry, services, options, desktop, &rc);
-  if (!session && rc == 1) GTEST_SKIP() << "no off-screen video driver here";
-  ASSERT_TRUE(session);
+  gl::MemoryStore store;
+  testing_support::OffscreenSession window(store, desktop);
+  if (!window.session && window.rc == 1) GTEST_SKIP() << "no off-screen video driver here";
+  ASSERT_TRUE(window.session);
+  gl::DesktopSession& session = *window.session;
   auto runWhile = [&](auto more, std::uint64_t limit) {
-    while (more() && session->steps() < limit && session->Frame()) std::this_thread::sleep_until(session->NextFrame());
+    while (more() && session.steps() < limit && session.Frame()) std::this_thread::sleep_until(session.NextFrame());
   };
-  runWhile([&] { return !session->watching(); }, 120);
-  ASSERT_TRUE(session->watching()) << "the button started the watch";
+  runWhile([&] { return !session.watching(); }, 120);
+  ASSERT_TRUE(session.watching()) << "the button started the watch";
   const auto progress = store.values();
-  EXPECT_EQ(session->engine().scene().buildIndex(), game::kMenuScene) << "the menu waits under the watch";
-  EXPECT_EQ(session->watching()->scene().buildIndex(), game::kRunScene);
-  const std::uint64_t began = session->steps();
-  runWhile([] { return true; }, began + 40);
+  EXPECT_EQ(session.engine().scene().buildIndex(), game::kMenuScene) << "the menu waits under the watch";
+  EXPECT_EQ(session.watching()->scene().buildIndex(), game::kRunScene);
+  window.Run(40);
   const char* shots = std::getenv("GRAVELOCK_SHOTS");
   const fs::path oneX = fs::path(shots ? shots : dir.path.string()) / "watch_best_run_1x.png";
-  ASSERT_EQ(session->SaveWindow(oneX.string()), "");
+  ASSERT_EQ(session.SaveWindow(oneX.string()), "");
   EXPECT_GT(Lit(oneX, gl::WatchBar::kOne), 1000) << "1x is lit";
   EXPECT_LT(Lit(oneX, gl::WatchBar::kTwo), 100);
   // Space flips the speed, as the bar says.
@@ -116,22 +88,21 @@ TEST(WatchInTheWindow, TheMenusButtonPlaysTheBestRunWithItsSpeedToggleAndComesBa
   space.type = SDL_KEYDOWN;
   space.key.keysym.sym = SDLK_SPACE;
   SDL_PushEvent(&space);
-  const std::uint64_t watchedAt = session->watching()->clock().steps;
-  runWhile([] { return true; }, session->steps() + 20);
-  ASSERT_TRUE(session->watching());
-  EXPECT_TRUE(session->watchingFast());
-  EXPECT_GE(session->watching()->clock().steps - watchedAt, 35u) << "two of the run's steps for each of the window's";
+  const std::uint64_t watchedAt = session.watching()->clock().steps;
+  window.Run(20);
+  ASSERT_TRUE(session.watching());
+  EXPECT_TRUE(session.watchingFast());
+  EXPECT_GE(session.watching()->clock().steps - watchedAt, 35u) << "two of the run's steps for each of the window's";
   const fs::path twoX = fs::path(shots ? shots : dir.path.string()) / "watch_best_run_2x.png";
-  ASSERT_EQ(session->SaveWindow(twoX.string()), "");
+  ASSERT_EQ(session.SaveWindow(twoX.string()), "");
   EXPECT_GT(Lit(twoX, gl::WatchBar::kTwo), 1000) << "2x is lit";
   EXPECT_LT(Lit(twoX, gl::WatchBar::kOne), 100);
   // At its end the menu is back, and nothing of the save changed.
-  runWhile([&] { return session->watching() != nullptr; }, session->steps() + 400);
-  EXPECT_FALSE(session->watching()) << "the watch ended with its run";
-  runWhile([] { return true; }, session->steps() + 5);
-  EXPECT_EQ(session->engine().scene().buildIndex(), game::kMenuScene);
+  runWhile([&] { return session.watching() != nullptr; }, session.steps() + 400);
+  EXPECT_FALSE(session.watching()) << "the watch ended with its run";
+  window.Run(5);
+  EXPECT_EQ(session.engine().scene().buildIndex(), game::kMenuScene);
   EXPECT_EQ(store.values(), progress);
-  EXPECT_EQ(gl::DesktopSession::End(std::move(session)), 0);
 }
 
 }  // namespace

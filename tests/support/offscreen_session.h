@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "game/registry.h"
+#include "platform/headless/best_run.h"
 #include "platform/services/ads.h"
 #include "platform/services/services.h"
 #include "platform/sdl/sdl_front_end.h"
@@ -43,6 +44,7 @@ struct OffscreenSession {
     services.store = &store;
     services.log = &lines;
     services.ads = &ads;
+    services.bestRun = desktop.bestRun;  // the menu's best run, when the test keeps one
     gl::EngineOptions options;
     options.assets = GRAVELOCK_ASSETS;
     options.buildScenes = game::BuildScenes();
