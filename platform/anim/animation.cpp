@@ -35,7 +35,7 @@ Json Codec<ClipRef>::Dump(const ClipRef& m) { return m ? Json(m->name) : Json();
 Clip::Pose Clip::Sample(float t) const {
   Pose p;
   for (const auto& k : keys)
-    if (k.picture && (k.t <= t || !p.picture)) p.picture = k.picture;
+    if (k.picture && (k.t <= t || !p.picture)) p.picture = &*k.picture;
   p.x = Interpolate(keys, t, [](const ClipKey& k) { return k.x; });
   p.y = Interpolate(keys, t, [](const ClipKey& k) { return k.y; });
   p.rotation = Interpolate(keys, t, [](const ClipKey& k) { return k.rotation; });
@@ -170,7 +170,7 @@ void Animator::Apply() {
   Object& t = Target();
   auto pose = state_->clip.Sample(time_);
   if (pose.picture)
-    if (auto* r = t.Get<SpriteRenderer>()) r->picture.name = *pose.picture;
+    if (auto* r = t.Get<SpriteRenderer>(); r && r->picture.name != *pose.picture) r->picture.name = *pose.picture;
   if (!hasBase_) CaptureBase();
   if (pose.x || pose.y)
     t.SetLocalPosition({basePos_.x + pose.x.value_or(0), basePos_.y + pose.y.value_or(0), basePos_.z});

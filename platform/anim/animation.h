@@ -35,7 +35,7 @@ struct Clip {
   std::vector<ClipEvent> events;
 
   struct Pose {
-    std::optional<std::string> picture;
+    const std::string* picture = nullptr;  // the key's own name: a pose is read at once, never kept
     std::optional<float> x, y, rotation, size;
   };
   Pose Sample(float t) const;
