@@ -50,6 +50,7 @@ RunStart RunStart::Of(Engine& engine, const std::string& adsScript) {
   s.scene = engine.hasScene() ? engine.scene().buildIndex() : 0;
   s.random = engine.random().words();
   s.timeScale = engine.clock().timeScale;
+  s.device = engine.input().device();
   s.adsReady = engine.services().ads->initState() == AdService::InitState::Complete;
   s.ads = adsScript;
   ProgressStore& store = *engine.services().store;
@@ -65,6 +66,7 @@ std::string BestRun::Write() const {
   for (std::uint64_t w : start.random) out << " " << Hex(w);
   out.precision(9);
   out << "\ntime-scale " << start.timeScale << "\nads-ready " << (start.adsReady ? 1 : 0) << "\n";
+  if (start.device != Device::Pointer) out << "device " << (start.device == Device::Pad ? "pad" : "keys") << "\n";
   if (!start.ads.empty()) out << "ads " << start.ads << "\n";
   out << "store-status " << start.storeStatus << "\n";
   for (const KeyValue& kv : start.store) out << "store " << kv.key << " " << kv.value << "\n";
@@ -87,7 +89,7 @@ BestRun BestRun::Parse(const std::string& text, const std::string& file) {
   n = 1;
   std::set<std::string> seen, keys;
   bool sawInput = false;
-  const std::set<std::string> once = {"version", "fingerprint", "scene", "random", "time-scale", "ads-ready", "ads", "store-status", "summary"};
+  const std::set<std::string> once = {"version", "fingerprint", "scene", "random", "time-scale", "device", "ads-ready", "ads", "store-status", "summary"};
   while (std::getline(in, line)) {
     ++n;
     const std::size_t space = line.find(' ');
@@ -132,6 +134,12 @@ BestRun BestRun::Parse(const std::string& text, const std::string& file) {
       if (w.find_first_not_of("0123456789.") != std::string::npos || w.front() == '.' || w.back() == '.')
         fail(field, "expected a time scale from 0, got \"" + w + "\"");
       run.start.timeScale = std::stof(w);
+      end();
+    } else if (field == "device") {
+      // Absent: the pointer, as a window starts.
+      const std::string w = word("pad or keys");
+      if (w != "pad" && w != "keys") fail(field, "expected pad or keys, got \"" + w + "\"");
+      run.start.device = w == "pad" ? Device::Pad : Device::Keys;
       end();
     } else if (field == "ads-ready") {
       const std::string w = word("0 or 1");
@@ -299,6 +307,7 @@ std::string BestRunReplay::Begin() {
   engine_.input().screenHeight = run_.input.screenHeight;
   engine_.random().SetWords(run_.start.random);
   engine_.clock().timeScale = run_.start.timeScale;
+  engine_.input().StartFrom(run_.start.device);
   return engine_.LoadScene(run_.start.scene);
 }
 

@@ -49,6 +49,7 @@ struct RunStart {
   int scene = 0;
   Random::Words random{};
   float timeScale = 1;
+  Device device = Device::Pointer;  // what the player used last: the lesson's prompts and the focus ring follow it
   bool adsReady = false;
   std::string ads;  // the session's --ads script; empty: the desktop's network
   std::string storeStatus;  // where the run's progress went (the store= of its summary line)

@@ -73,6 +73,8 @@ class Input {
   std::vector<PadButton> pressedPad;
   // What the player used last, after this step's input and before it.
   Device device() const { return device_; }
+  // A replay begins where its run began: with what was used last then.
+  void StartFrom(Device d) { device_ = deviceBefore_ = d; }
   Device deviceBefore() const { return deviceBefore_; }
   // The game's screen in pixels; the front end scales it to the window.
   int screenWidth = 1280;

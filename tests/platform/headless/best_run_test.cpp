@@ -24,6 +24,7 @@ gl::BestRun Sample() {
   run.start.scene = 1;
   run.start.random = {1, 0xffffffffffffffffULL, 0x0123456789abcdefULL, 42};
   run.start.timeScale = 1;
+  run.start.device = gl::Device::Pad;  // the pad was used last as the run began
   run.start.adsReady = true;
   run.start.ads = "init=complete,load=loaded@30f";
   run.start.storeStatus = "ok";
@@ -47,6 +48,7 @@ TEST(BestRunFile, WhatIsKeptReadsBackAsItWasWritten) {
   EXPECT_EQ(back.start.scene, 1);
   EXPECT_EQ(back.start.random, run.start.random);
   EXPECT_EQ(back.start.timeScale, 1);
+  EXPECT_EQ(back.start.device, gl::Device::Pad);
   EXPECT_TRUE(back.start.adsReady);
   EXPECT_EQ(back.start.ads, run.start.ads);
   EXPECT_EQ(back.start.storeStatus, "ok");
@@ -84,6 +86,7 @@ TEST(BestRunFile, ADamagedFileIsRefusedNamingTheFileAndTheField) {
       {replaced("scene 1", "scene -1"), "field \"scene\""},
       {replaced("time-scale 1", "time-scale fast"), "field \"time-scale\""},
       {replaced("ads-ready 1", "ads-ready yes"), "field \"ads-ready\""},
+      {replaced("device pad", "device joystick"), "field \"device\": expected pad or keys"},
       {replaced("ads init=complete,load=loaded@30f", "ads init=sometimes"), "field \"ads\""},
       {replaced("store MAP 2", "store MAP two"), "field \"store\": the value of MAP"},
       {replaced("store MAP 2", "store MAP 99999999999"), "field \"store\": the value of MAP"},
@@ -147,6 +150,18 @@ TEST(BestRunFile, TheFingerprintFollowsTheVersionAndThePlaysDocumentsButNotTheSo
   const std::string second = gl::PlayFingerprint(dir.path, "0.1.0");
   Write(dir.path / "scenes" / "extra.json", "{}");
   EXPECT_NE(gl::PlayFingerprint(dir.path, "0.1.0"), second) << "a document added";
+}
+
+// A run begun after the pointer was used says nothing of the device, and one
+// without the line (an older file) begins from the pointer.
+TEST(BestRunFile, TheDeviceUsedLastAtTheStartIsKeptAndTheLineIsOptional) {
+  gl::BestRun run = Sample();
+  run.start.device = gl::Device::Pointer;
+  const std::string text = run.Write();
+  EXPECT_EQ(text.find("device"), std::string::npos);
+  EXPECT_EQ(gl::BestRun::Parse(text, "best").start.device, gl::Device::Pointer);
+  run.start.device = gl::Device::Keys;
+  EXPECT_EQ(gl::BestRun::Parse(run.Write(), "best").start.device, gl::Device::Keys);
 }
 
 }  // namespace
