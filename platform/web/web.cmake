@@ -17,9 +17,12 @@ if(NOT EXISTS "${GRAVELOCK_WEB_LIBS}/versions.txt")
   message(FATAL_ERROR "GRAVELOCK_WEB_LIBS (${GRAVELOCK_WEB_LIBS}) holds no libraries built by tools/build-web")
 endif()
 
-# Timed tasks throw nothing, but documents that fail to load do.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# Timed tasks throw nothing, but documents that fail to load do. They throw
+# with the wasm's own exceptions (every current browser and node have them):
+# emscripten's JavaScript ones send each call that may throw through
+# JavaScript and back, which cost the headless game about a sixth of its speed.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 # Debian's emscripten has C++20 coroutines only under std::experimental; its
 # compiler warns of that at every co_await.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
