@@ -22,14 +22,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::Occurrences;
 using testing_support::ProgramResult;
+using testing_support::ReadFile;
 using testing_support::TempDir;
 
-std::string Read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // The binary with a home of the test's own, and a fresh save for every run so
 // that no run sees what an earlier one stored.
@@ -170,19 +165,19 @@ TEST(CommandLine, AHeadlessScreenshotShowsTheStepItWasAskedFor) {
     SDL_FreeSurface(s);
   }
   // The run moves on between the two steps; the same step draws the same picture.
-  EXPECT_NE(Read(early), Read(late));
-  EXPECT_EQ(Read(early), Read(again));
+  EXPECT_NE(ReadFile(early), ReadFile(late));
+  EXPECT_EQ(ReadFile(early), ReadFile(again));
   // The default is the last step.
   ProgramResult r = cli.Run({"--headless", "--scene", "1", "--steps", "300", "--screenshot", cli.Path("last.png")});
   EXPECT_EQ(r.rc, 0) << r.err;
-  EXPECT_EQ(Read(cli.Path("last.png")), Read(late));
+  EXPECT_EQ(ReadFile(cli.Path("last.png")), ReadFile(late));
 }
 
 TEST(CommandLine, TheStateDumpShowsThePlayerAndTheOpenMenuAtTheStepAskedFor) {
   Cli cli;
   ProgramResult r = cli.Run({"--headless", "--scene", "1", "--steps", "120", "--state", cli.Path("state.json"), "--at", "10"});
   ASSERT_EQ(r.rc, 0) << r.err;
-  nlohmann::json dump = nlohmann::json::parse(Read(cli.Path("state.json")));
+  nlohmann::json dump = nlohmann::json::parse(ReadFile(cli.Path("state.json")));
   EXPECT_EQ(dump["step"], 10);
   EXPECT_EQ(dump["scene"], 1);
   EXPECT_EQ(dump["run"]["menu"], "none");
@@ -204,7 +199,7 @@ TEST(CommandLine, TheStateDumpShowsThePlayerAndTheOpenMenuAtTheStepAskedFor) {
   EXPECT_TRUE(manager);
   // The dump at the last step, with no --at, is of a later moment than step 10.
   ASSERT_EQ(cli.Run({"--headless", "--scene", "1", "--steps", "120", "--state", cli.Path("end.json")}).rc, 0);
-  nlohmann::json end = nlohmann::json::parse(Read(cli.Path("end.json")));
+  nlohmann::json end = nlohmann::json::parse(ReadFile(cli.Path("end.json")));
   EXPECT_EQ(end["step"], 120);
   EXPECT_NE(end["hash"], dump["hash"]);
 }
@@ -226,7 +221,7 @@ TEST(CommandLine, AReplayRunsAsLongAsTheRecordingAndLandsInTheSameState) {
 // Every file of a folder with its bytes: what a run left there.
 std::map<std::string, std::string> Files(const fs::path& folder) {
   std::map<std::string, std::string> files;
-  for (const auto& e : fs::directory_iterator(folder)) files[e.path().filename().string()] = Read(e.path());
+  for (const auto& e : fs::directory_iterator(folder)) files[e.path().filename().string()] = ReadFile(e.path());
   return files;
 }
 
@@ -254,7 +249,7 @@ TEST(CommandLine, WatchBestPlaysTheKeptBestRunToItsOwnSummaryLineAndTouchesNothi
   EXPECT_EQ(watched.out, played.out);
   EXPECT_EQ(Files(dir.path / "save"), before) << "watching wrote nothing there";
   // 3. Recorded by a build whose play differs: said, not replayed; then damaged: the file and the field named.
-  const std::string kept = Read(best);
+  const std::string kept = ReadFile(best);
   std::string other = kept;
   other.replace(other.find("version "), std::string("version 0.1.0").size(), "version 0.0.9");
   std::ofstream(best, std::ios::binary | std::ios::trunc) << other;
@@ -268,7 +263,7 @@ TEST(CommandLine, WatchBestPlaysTheKeptBestRunToItsOwnSummaryLineAndTouchesNothi
   const ProgramResult unread = run({"--headless", "--watch-best"}, save);
   EXPECT_EQ(unread.rc, 1);
   EXPECT_EQ(Occurrences(unread.err, best.string() + ": line 5: field \"random\""), 1u) << unread.err;
-  EXPECT_EQ(Read(best), damaged) << "left as it is";
+  EXPECT_EQ(ReadFile(best), damaged) << "left as it is";
   // 4. --help names it.
   EXPECT_NE(run({"--help"}, save).out.find("--watch-best"), std::string::npos);
 }

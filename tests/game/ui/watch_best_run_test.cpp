@@ -18,16 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::GameFixture;
+using testing_support::ReadFile;
 using testing_support::TempDir;
 
 constexpr const char* kVersion = "test";
 
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // A player (the bot) at the game from its menu, with the window's advert network.
 struct Session {
@@ -67,7 +62,7 @@ TEST(WatchBestRun, ARunBegunFromTheMenuAfterAnotherIsKeptAndPlaysAgainToTheSameS
   s.PlayRun(400);
   s.BackToMenu();
   ASSERT_EQ(s.tape.kept(), 1);
-  const gl::Random::Words firstStart = gl::BestRun::Parse(Read(file), file.string()).start.random;
+  const gl::Random::Words firstStart = gl::BestRun::Parse(ReadFile(file), file.string()).start.random;
   const std::string played = s.PlayRun(1500);
   s.BackToMenu();
   ASSERT_EQ(s.tape.kept(), 2) << "the second run beat the first one's best";
@@ -88,11 +83,11 @@ TEST(WatchBestRun, ARunBegunFromTheMenuAfterAnotherIsKeptAndPlaysAgainToTheSameS
   EXPECT_EQ(s.g.t.engine.services().history->Last(100).size(), runsBefore) << "no history row";
   EXPECT_EQ(s.tape.kept(), 2) << "a watch is not a run of the player's";
   // 3. A shorter run than the best leaves the kept one byte for byte.
-  const std::string kept = Read(file);
+  const std::string kept = ReadFile(file);
   s.PlayRun(60);
   s.BackToMenu();
   EXPECT_EQ(s.tape.kept(), 2);
-  EXPECT_EQ(Read(file), kept);
+  EXPECT_EQ(ReadFile(file), kept);
 }
 
 // The menu's button: it asks the window to play the best run when there is

@@ -19,14 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using gl::OutputKind;
+using testing_support::ReadFile;
 using testing_support::TempDir;
 
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 void Write(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
 // A PNG as any program writes one: signature, header, end.
@@ -98,7 +93,7 @@ TEST(OutputFiles, EveryFileOfTheUsersIsRefusedAndLeftByteForByte) {
         EXPECT_NE(checked.find("did not write; it is left as it is"), std::string::npos) << checked;
         const std::string wrote = gl::WriteOutputFile(given.string(), kind, Ours(kind));
         EXPECT_NE(wrote.find("did not write"), std::string::npos) << wrote;
-        EXPECT_EQ(Read(file), bytes);
+        EXPECT_EQ(ReadFile(file), bytes);
         EXPECT_EQ(fs::is_symlink(given), throughLink);
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator{}), throughLink ? 2 : 1)
             << "no temporary file left behind";
@@ -111,7 +106,7 @@ TEST(OutputFiles, OurOwnFileIsReplacedWholeThroughARenameAndALinkStaysALink) {
     TempDir dir("out");
     const fs::path file = dir.path / "out";
     ASSERT_EQ(gl::WriteOutputFile(file.string(), kind, Ours(kind)), "");
-    EXPECT_TRUE(gl::CarriesOurMark(Read(file), kind));
+    EXPECT_TRUE(gl::CarriesOurMark(ReadFile(file), kind));
     struct stat before {};
     ::stat(file.c_str(), &before);
     ::chmod(file.c_str(), 0640);
@@ -125,12 +120,12 @@ TEST(OutputFiles, OurOwnFileIsReplacedWholeThroughARenameAndALinkStaysALink) {
     ::stat(file.c_str(), &after);
     EXPECT_NE(before.st_ino, after.st_ino) << "written beside and renamed, never truncated in place";
     EXPECT_EQ(after.st_mode & 0777, 0640u);
-    EXPECT_EQ(Read(file), next);
+    EXPECT_EQ(ReadFile(file), next);
     // Through a link: what it points to is replaced, the link is kept.
     fs::create_symlink(file, dir.path / "link");
     ASSERT_EQ(gl::WriteOutputFile((dir.path / "link").string(), kind, Ours(kind)), "");
     EXPECT_TRUE(fs::is_symlink(dir.path / "link"));
-    EXPECT_EQ(Read(file), Ours(kind));
+    EXPECT_EQ(ReadFile(file), Ours(kind));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator{}), 2);
   }
 }
