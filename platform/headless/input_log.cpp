@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -16,6 +17,8 @@ namespace gl {
 namespace {
 constexpr Key kKeys[] = {Key::Space, Key::S,    Key::A,    Key::D,     Key::Escape, Key::P,
                          Key::Left,  Key::Right, Key::Down, Key::Up, Key::Enter,  Key::F11};
+constexpr TouchPhase kPhases[] = {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Stationary, TouchPhase::Ended,
+                                  TouchPhase::Canceled};
 const char* PhaseName(TouchPhase p) {
   switch (p) {
     case TouchPhase::Began: return "began";
@@ -37,6 +40,13 @@ const char* NavName(Nav n) {
     case Nav::Back: return "back";
   }
   return "up";
+}
+// The entry of a log's word table whose name is `word`, if any.
+template <typename T, std::size_t N, typename NameOf>
+std::optional<T> Named(const T (&table)[N], NameOf nameOf, const std::string& word) {
+  for (T entry : table)
+    if (word == nameOf(entry)) return entry;
+  return std::nullopt;
 }
 }  // namespace
 
@@ -125,25 +135,22 @@ InputLog InputLog::Parse(const std::string& text, const std::string& file) {
       Touch t;
       std::string phase;
       if (!(ls >> t.fingerId >> phase >> t.position.x >> t.position.y)) fail("expected \"touch FINGER PHASE X Y\"");
-      bool known = false;
-      for (auto p : {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Stationary, TouchPhase::Ended, TouchPhase::Canceled})
-        if (phase == PhaseName(p)) t.phase = p, known = true;
+      const auto known = Named(kPhases, PhaseName, phase);
       if (!known) fail("unknown touch phase \"" + phase + "\"");
+      t.phase = *known;
       f.touches.push_back(t);
     } else if (what == "key") {
       std::string name;
       ls >> name;
-      bool known = false;
-      for (Key k : kKeys)
-        if (name == KeyName(k)) f.keysDown.push_back(k), known = true;
+      const auto known = Named(kKeys, KeyName, name);
       if (!known) fail("unknown key \"" + name + "\"");
+      f.keysDown.push_back(*known);
     } else if (what == "nav") {
       std::string name;
       ls >> name;
-      bool known = false;
-      for (Nav v : kNavs)
-        if (name == NavName(v)) f.nav.push_back(v), known = true;
+      const auto known = Named(kNavs, NavName, name);
       if (!known) fail("unknown move \"" + name + "\" (up, down, left, right, press or back)");
+      f.nav.push_back(*known);
     } else if (what == "pad") {
       f.pad = true;
     } else if (what == "focus-lost") {
