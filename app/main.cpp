@@ -1,5 +1,6 @@
 // The gravelock executable: reads the flags, opens the progress store, and runs
-// the game in a window or headless.
+// the game in a window or headless. The window opens the store itself, on the
+// worker that loads its first scene, so the save's checks overlap the window's.
 //
 // Easy to break: every flag either does what it says or the program stops with
 // a message and a non-zero exit (2 for a flag that cannot be used, 1 for a run
@@ -324,6 +325,32 @@ int RunHeadless(const Flags& flags, gl::Engine& engine, gl::MixRecorder* recorde
 // The game's version: a best run recorded by another one is not replayed.
 constexpr const char* kVersion = GRAVELOCK_VERSION;
 
+// The save and what hangs on it: the progress, the finished runs in a table of
+// their own beside it, and the best run's recorder while the file is ours to
+// write. Opened together, closed together, the history before the store.
+struct Save {
+  Save(const gl::SqliteStoreOptions& options, const Flags& flags, const std::filesystem::path& savePath)
+      : store(options), history(store, [](const std::string& m) { std::cerr << m << "\n"; }) {
+    history.sessionSeed = flags.seed;
+    if (store.mode() != gl::SqliteStore::Mode::kFile) return;
+    gl::RunTape::Options to = game::BestRunTape(gl::BestRunPath(savePath), flags.assets, kVersion);
+    to.ads = flags.ads;
+    to.report = [](const std::string& m) { std::cerr << "gravelock: " << m << "\n"; };
+    tape.emplace(std::move(to));
+  }
+  ~Save() {
+    history.Close();
+    store.Close();
+  }
+  Save(const Save&) = delete;
+  Save& operator=(const Save&) = delete;
+  gl::OpenedSave Opened() { return {&store, &history, tape ? &*tape : nullptr}; }
+
+  gl::SqliteStore store;
+  gl::SqliteHistory history;
+  std::optional<gl::RunTape> tape;
+};
+
 // --watch-best: the kept best run, replayed in an engine of its own. The save
 // itself is never opened, so nothing of it can change.
 int WatchBest(const std::filesystem::path& savePath, const gl::TypeRegistry& registry, gl::Services services,
@@ -379,18 +406,15 @@ int main(int argc, char** argv) {
   gl::SqliteStoreOptions storeOptions;
   storeOptions.path = savePath;
   storeOptions.defaultPath = !named;
-  gl::SqliteStore store(storeOptions);
-  // Finished runs, in a table of their own beside the progress.
-  gl::SqliteHistory history(store, [](const std::string& m) { std::cerr << m << "\n"; });
-  history.sessionSeed = flags.seed;
+  // Opened here for a headless run, and by the window while it opens.
+  std::optional<Save> save;
+  auto openSave = [&]() -> Save& { return save.emplace(storeOptions, flags, savePath); };
 
   gl::TypeRegistry registry;
   game::RegisterBehaviours(registry);
   StderrLog log;
   gl::RecordingUrlOpener noUrls;
   gl::Services services;
-  services.store = &store;
-  services.history = &history;
   services.log = &log;
   services.url = &noUrls;
   services.developmentAids = flags.dev;
@@ -410,13 +434,6 @@ int main(int argc, char** argv) {
   gl::BestRunFile bestRun(gl::BestRunPath(savePath), flags.assets, kVersion, !flags.headless);
   bestRun.report = [](const std::string& m) { std::cerr << "gravelock: " << m << "\n"; };
   services.bestRun = &bestRun;
-  std::optional<gl::RunTape> tape;
-  if (store.mode() == gl::SqliteStore::Mode::kFile) {
-    gl::RunTape::Options to = game::BestRunTape(gl::BestRunPath(savePath), flags.assets, kVersion);
-    to.ads = flags.ads;
-    to.report = [](const std::string& m) { std::cerr << "gravelock: " << m << "\n"; };
-    tape.emplace(std::move(to));
-  }
 
   int rc = 0;
   if (!flags.headless) {
@@ -425,26 +442,27 @@ int main(int argc, char** argv) {
     desktop.maxSeconds = flags.exitAfter;
     desktop.replay = flags.replay;
     desktop.screenshot = flags.screenshot;
-    desktop.watch = tape ? &*tape : nullptr;
     desktop.bestRun = &bestRun;
+    desktop.openSave = [&] { return openSave().Opened(); };
     rc = gl::RunDesktop(registry, services, options, desktop);
   } else {
+    const gl::OpenedSave opened = openSave().Opened();
+    services.store = opened.store;
+    services.history = opened.history;
     std::optional<gl::MixRecorder> recorder;
     if (!flags.audioOut.empty()) {
       std::string error;
       recorder = MakeRecorder(flags, &error);
       if (!recorder) {
-        history.Close();
-        store.Close();
+        save.reset();
         return Failed(error);
       }
       services.audio = &*recorder;
     }
     gl::Engine engine(registry, services, options);
-    if (tape) engine.SetSceneWatch(&*tape);
+    engine.SetSceneWatch(opened.watch);
     rc = RunHeadless(flags, engine, recorder ? &*recorder : nullptr);
   }
-  history.Close();
-  store.Close();
+  save.reset();
   return rc;
 }

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -358,22 +359,39 @@ std::unique_ptr<DesktopSession> DesktopSession::Begin(const TypeRegistry& regist
   // The sound device opens after the first frame (Frame); plays meanwhile wait in its mix.
   s->audio.emplace(options.assets);
   s->hushable.emplace(*s->audio);
-  Services game = s->services;
-  game.audio = &*s->hushable;
-  s->engine.emplace(registry, game, options);
-  s->engine->SetSceneWatch(desktop.watch);
-  if (std::string error = s->engine->LoadScene(desktop.firstScene); !error.empty()) {
-    std::cerr << "gravelock: " << error << "\n";
-    *exitCode = 1;
-    return nullptr;
-  }
-  // While the window opens, the first frame's pictures and texts are made at
-  // the size it opens at (another size only makes them again when drawn).
   TTF_Init();
   s->draw.emplace(nullptr, options.assets);
+  // While the window opens: the save, the first scene, which reads it, and
+  // that frame's pictures and texts at the size the window opens at (another
+  // size only makes them again when drawn).
+  std::string loadError;
+  std::exception_ptr thrown;
   {
-    std::jthread prepare([&] { s->draw->Prepare(s->engine->scene(), Letterbox::Fit(desktop.width, desktop.height, kGameW, kGameH)); });
+    std::jthread prepare([&] {
+      try {
+        if (s->desktop.openSave) {
+          const OpenedSave save = s->desktop.openSave();
+          s->services.store = save.store;
+          s->services.history = save.history;
+          s->desktop.watch = save.watch;
+        }
+        Services game = s->services;
+        game.audio = &*s->hushable;
+        s->engine.emplace(registry, game, options);
+        s->engine->SetSceneWatch(s->desktop.watch);
+        loadError = s->engine->LoadScene(desktop.firstScene);
+        if (loadError.empty()) s->draw->Prepare(s->engine->scene(), Letterbox::Fit(desktop.width, desktop.height, kGameW, kGameH));
+      } catch (...) {
+        thrown = std::current_exception();  // thrown on this thread, as it was before the worker
+      }
+    });
     *exitCode = OpenWindow(desktop, s->window);
+  }
+  if (thrown) std::rethrow_exception(thrown);
+  if (!loadError.empty()) {
+    std::cerr << "gravelock: " << loadError << "\n";
+    *exitCode = 1;
+    return nullptr;
   }
   if (*exitCode != 0) return nullptr;
   s->draw->Attach(s->window.renderer);

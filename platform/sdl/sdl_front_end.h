@@ -9,6 +9,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,14 @@
 namespace gl {
 
 class BestRunFile;
+
+// The save and what hangs on it, once opened: the services' store and history,
+// and the scene watch that keeps best runs (null while the save is not ours to write).
+struct OpenedSave {
+  ProgressStore* store = nullptr;
+  RunHistory* history = nullptr;
+  SceneWatch* watch = nullptr;
+};
 
 struct DesktopOptions {
   int firstScene = 0;
@@ -27,6 +36,12 @@ struct DesktopOptions {
   std::string screenshot;  // a PNG of the window written just before closing
   SceneWatch* watch = nullptr;     // told of the game's scenes (the recorder of runs)
   BestRunFile* bestRun = nullptr;  // the menu's best run, played when it asks
+  // Opens the save while the window opens, on the worker that then loads the
+  // first scene from it: its checks and reads do not hold the first frame
+  // back, and nothing reads a setting before they are done. What it gives
+  // stands in for the services' store and history and for `watch`. Unset: the
+  // services come with their store.
+  std::function<OpenedSave()> openSave;
 };
 
 // The window's loop in three calls, so that one loop serves every host: the

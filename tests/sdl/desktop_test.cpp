@@ -450,6 +450,41 @@ TEST(Desktop, WithNoDisplayTheGameSaysSoAndPointsAtHeadless) {
   EXPECT_EQ(r.rc, 1);
   EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir.path / "p.db")) << "no save made for a game that never opened";
+}
+
+// The game in a window on the virtual display, with a home of the test's own.
+testing_support::ProgramResult RunInWindow(const VirtualDisplay& x, const TempDir& home, std::vector<std::string> args) {
+  args.insert(args.begin(), GRAVELOCK_BINARY);
+  testing_support::ProgramResult r;
+  // The server takes a moment to listen; the game says "no display" until it does.
+  for (int attempt = 0; attempt < 20 && (attempt == 0 || r.err.find("no display") != std::string::npos); ++attempt) {
+    ::usleep(250 * 1000);
+    r = RunProgram(args, {"DISPLAY=" + x.display, Home(home), "SDL_AUDIODRIVER=dummy",
+                          // SDL loads the X11 libraries at run time and unloads them at exit, so a
+                          // leak checker sees their leftovers with no library to blame; our own code
+                          // is leak-checked by every other test.
+                          "ASAN_OPTIONS=detect_leaks=0"});
+  }
+  return r;
+}
+
+// The window opens its save while it opens: a file there that is not a save
+// is still said, once, and left as it is, and the window plays from memory.
+TEST(Desktop, AWindowOnAFileThatIsNotASaveSaysSoAndLeavesItAsItIs) {
+  VirtualDisplay x;
+  if (x.display.empty()) GTEST_SKIP() << "no Xvfb here";
+  TempDir temp("notasave");
+  fs::create_directory(temp.path / "saves");  // apart from the home, where the libraries keep their caches
+  const fs::path file = temp.path / "saves" / "notes.db";
+  const std::string notes = "my own notes, not a save\n";
+  std::ofstream(file, std::ios::binary) << notes;
+  const auto r = RunInWindow(x, temp, {"--save", file.string(), "--exit-after", "0.5"});
+  ASSERT_EQ(r.rc, 0) << r.err;
+  EXPECT_NE(r.err.find(file.string()), std::string::npos) << r.err;
+  EXPECT_EQ(testing_support::ReadFile(file), notes);
+  EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), std::vector<fs::path>{file})
+      << "nothing made beside it";
 }
 
 TEST(Desktop, PlaysAScriptedRunInARealWindowUnderAVirtualDisplay) {
@@ -460,22 +495,9 @@ TEST(Desktop, PlaysAScriptedRunInARealWindowUnderAVirtualDisplay) {
   // A person presses Play (bottom right of the menu), then lets the detective run.
   std::ofstream(dir / "input.log") << "gravelock-input 1\nscreen 1280 720\n"
                                       "20 touch 0 began 1090 62\n22 touch 0 ended 1090 62\n";
-  std::string err;
-  int rc = -1;
-  // The server takes a moment to listen; the game says "no display" until it does.
-  for (int attempt = 0; attempt < 20 && (attempt == 0 || err.find("no display") != std::string::npos); ++attempt) {
-    ::usleep(250 * 1000);
-    const auto r = RunProgram({GRAVELOCK_BINARY, "--replay", (dir / "input.log").string(), "--exit-after", "3",
-                               "--screenshot", (dir / "window.png").string(), "--save", (dir / "p.db").string()},
-                              {"DISPLAY=" + x.display, Home(temp), "SDL_AUDIODRIVER=dummy",
-                               // SDL loads the X11 libraries at run time and unloads them at exit, so a
-                               // leak checker sees their leftovers with no library to blame; our own code
-                               // is leak-checked by every other test.
-                               "ASAN_OPTIONS=detect_leaks=0"});
-    rc = r.rc;
-    err = r.err;
-  }
-  ASSERT_EQ(rc, 0) << err;
+  const auto r = RunInWindow(x, temp, {"--replay", (dir / "input.log").string(), "--exit-after", "3", "--screenshot",
+                                        (dir / "window.png").string(), "--save", (dir / "p.db").string()});
+  ASSERT_EQ(r.rc, 0) << r.err;
   SDL_Surface* shot = IMG_Load((dir / "window.png").string().c_str());
   ASSERT_NE(shot, nullptr) << "no window picture";
   ASSERT_EQ(shot->w, 1280);
