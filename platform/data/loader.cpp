@@ -10,6 +10,8 @@
 #include <sstream>
 #include <system_error>
 
+#include <sys/stat.h>
+
 namespace gl {
 
 namespace {
@@ -700,12 +702,14 @@ AssetCache::FileStamp AssetCache::StampOf(const std::string& rel) const {
     s.memory = true;
     return s;
   }
-  std::error_code ec;
-  const auto path = root_ / rel;
-  s.size = std::filesystem::file_size(path, ec);
-  if (ec) return FileStamp{};
+  // One stat for the size and the time together: a scene's restart stamps every
+  // file it read, and in the browser's node build each stat is a trip through JavaScript.
+  struct stat st {};
+  if (::stat((root_ / rel).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return FileStamp{};
   s.exists = true;
-  s.time = std::filesystem::last_write_time(path, ec);
+  s.size = static_cast<std::uintmax_t>(st.st_size);
+  s.seconds = st.st_mtim.tv_sec;
+  s.nanoseconds = st.st_mtim.tv_nsec;
   return s;
 }
 

@@ -3,6 +3,7 @@
 // a half-read document ever reaches a scene.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -74,7 +75,8 @@ class AssetCache : public AssetSource {
     bool memory = false;
     bool exists = false;
     std::uintmax_t size = 0;
-    std::filesystem::file_time_type time{};
+    std::int64_t seconds = 0;  // the last change, as stat gives it
+    std::int64_t nanoseconds = 0;
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
   };
   // A scene that did not compile: its message, and every file it read, as it was.
