@@ -4,6 +4,7 @@
 // arrive after the scene that asked for it is gone; listeners must judge it.
 #include "platform/services/ads.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -233,7 +234,11 @@ void ScriptedAds::CloseCard() {
 bool ScriptedAds::Pump(double stepSeconds, const std::vector<Touch>& touches, int screenW, int screenH) {
   // 1. Replies whose steps or seconds have run out, in the order they were asked for.
   std::vector<Pending> due;
-  const double t = Now();
+  // The clock is read only while a reply waits on real seconds: in the browser
+  // each reading is a call out to JavaScript, and most frames wait on nothing.
+  const bool bySeconds = std::any_of(pending_.begin(), pending_.end(),
+                                     [](const Pending& p) { return p.when.kind == Timing::Kind::Seconds; });
+  const double t = bySeconds ? Now() : 0;
   for (auto it = pending_.begin(); it != pending_.end();) {
     bool ready = it->when.kind == Timing::Kind::Seconds ? t >= it->due : --it->when.amount <= 0;
     if (ready) {
