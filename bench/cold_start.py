@@ -8,7 +8,6 @@ that a machine's changing load falls on all of them alike.
 Prints one line a build: the median and spread of its runs, in milliseconds.
 """
 import os
-import statistics
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -25,15 +24,14 @@ def main():
     display = window.Display()
     if not display.env.get("DISPLAY"):
         sys.exit("bench/cold_start.py: no display and no Xvfb")
-    times = {b: [] for b in builds}
     try:
-        for _ in range(runs):
-            for b in builds:
-                times[b].append(window.cold_start(b, display, 1)["median_ms"])
+        times = window.cold_starts(builds, display, runs)
+    except window.ChildFailed as e:
+        sys.exit(f"bench/cold_start.py: {e}")
     finally:
         display.close()
-    for b, v in times.items():
-        print(f"{b}: {statistics.median(v):.0f} ms ({min(v):.0f}-{max(v):.0f}, {runs} runs)")
+    for b, t in times.items():
+        print(f"{b}: {t['median_ms']:.0f} ms ({t['min_ms']:.0f}-{t['max_ms']:.0f}, {runs} runs)")
 
 
 if __name__ == "__main__":

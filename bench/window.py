@@ -12,8 +12,13 @@ it; median and spread of N runs), the idle menu's CPU over 10 s
 window's resident memory through a bot's recorded run replayed in the window
 (SECONDS long, sampled every 5 s).
 
+bench/run and bench/cold_start.py measure several builds with the same
+functions, side by side: cold starts taken in turn run by run, the idle CPU
+and the memory of every build at once, over the same seconds.
+
 Easy to break: every run gets a save of its own in a fresh folder, so a first
-launch is measured each time and nothing touches the player's own save.
+launch is measured each time and nothing touches the player's own save; and a
+game that exits with an error fails the measure instead of lending it a figure.
 """
 import json
 import os
@@ -89,57 +94,114 @@ def now():
     return time.clock_gettime(time.CLOCK_MONOTONIC)  # the clock the shim notes its moment on
 
 
-def cold_start(binary, display, runs):
+class ChildFailed(Exception):
+    """A measured game that did not do what it was asked."""
+
+
+def finished(p, binary, args):
+    if p.wait() != 0:
+        raise ChildFailed(f"{binary} {' '.join(args)} exited with {p.returncode}")
+
+
+def summary(figures, runs, to):
+    return {"median_ms": statistics.median(figures), "min_ms": min(figures), "max_ms": max(figures), "runs": runs,
+            "to": to}
+
+
+def cold_starts(binaries, display, runs):
+    """The cold start of each build, the builds taken in turn run by run, so a
+    machine's changing load falls on all of them alike."""
     work = tempfile.mkdtemp(prefix="gl-cold-")
     shim = first_frame_shim(work)
-    first, gone = [], []
-    for _ in range(runs):
-        note = os.path.join(work, "first_frame")
-        if os.path.exists(note):
-            os.remove(note)
-        env = {"LD_PRELOAD": shim, "GL_FIRST_FRAME_FILE": note} if shim else {}
-        t0 = now()
-        p, home = start(binary, display, ["--exit-after", "0.001"], env)
-        p.wait()
-        gone.append((now() - t0) * 1000)
-        if os.path.exists(note):
-            first.append((float(open(note).read()) - t0) * 1000)
-        shutil.rmtree(home, ignore_errors=True)
-    shutil.rmtree(work, ignore_errors=True)
-    figures = first or gone  # without the shim, the exit after the first frame stands in for it
-    return {"median_ms": statistics.median(figures), "min_ms": min(figures), "max_ms": max(figures), "runs": runs,
-            "to": "first presented frame" if first else "exit after the first frame",
-            "exit_median_ms": statistics.median(gone)}
+    first = {b: [] for b in binaries}
+    gone = {b: [] for b in binaries}
+    args = ["--exit-after", "0.001"]
+    try:
+        for _ in range(runs):
+            for binary in binaries:
+                note = os.path.join(work, "first_frame")
+                if os.path.exists(note):
+                    os.remove(note)
+                env = {"LD_PRELOAD": shim, "GL_FIRST_FRAME_FILE": note} if shim else {}
+                t0 = now()
+                p, home = start(binary, display, args, env)
+                try:
+                    finished(p, binary, args)
+                finally:
+                    shutil.rmtree(home, ignore_errors=True)
+                gone[binary].append((now() - t0) * 1000)
+                if os.path.exists(note):
+                    first[binary].append((float(open(note).read()) - t0) * 1000)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    out = {}
+    for b in binaries:
+        # Without the shim, the exit after the first frame stands in for it.
+        out[b] = summary(first[b] or gone[b], runs, "first presented frame" if first[b] else "exit after the first frame")
+        out[b]["exit_median_ms"] = statistics.median(gone[b])
+    return out
 
 
-def idle_cpu(binary, display, env=None):
-    p, home = start(binary, display, ["--exit-after", "14"], env)
-    time.sleep(3)  # past the start and the menu's first moments
-    c0, t0 = cpu_seconds(p.pid), time.perf_counter()
-    time.sleep(10)
-    c1, t1 = cpu_seconds(p.pid), time.perf_counter()
-    p.wait()
-    shutil.rmtree(home, ignore_errors=True)
-    return (c1 - c0) / (t1 - t0) * 100
+def cold_start(binary, display, runs):
+    return cold_starts([binary], display, runs)[binary]
 
 
-def tour(binary, display, seconds):
+def idle_cpu(binaries, display, env=None):
+    """Each build's CPU at the idle menu, every build at once over the same 10 s."""
+    args = ["--exit-after", "14"]
+    started = [(b, *start(b, display, args, env)) for b in binaries]
+    try:
+        time.sleep(3)  # past the start and the menu's first moments
+        c0, t0 = [cpu_seconds(p.pid) for _, p, _ in started], time.perf_counter()
+        time.sleep(10)
+        c1, t1 = [cpu_seconds(p.pid) for _, p, _ in started], time.perf_counter()
+        for b, p, _ in started:
+            finished(p, b, args)
+    finally:
+        for _, p, home in started:
+            if p.poll() is None:
+                p.kill()
+                p.wait()
+            shutil.rmtree(home, ignore_errors=True)
+    return {b: (c1[i] - c0[i]) / (t1 - t0) * 100 for i, (b, _, _) in enumerate(started)}
+
+
+def tour(binaries, display, seconds):
+    """Each build's resident memory through a bot's run of SECONDS replayed in
+    its window (each build replays its own recording), all at once."""
     work = tempfile.mkdtemp(prefix="gl-tour-")
-    log = os.path.join(work, "tour.log")
-    e = dict(os.environ, HOME=work, GRAVELOCK_SAVE=os.path.join(work, "record.db"))
-    subprocess.run([binary, "--headless", "--bot", "--seed", "1", "--seconds", str(seconds), "--record", log],
-                   env=e, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    p, home = start(binary, display, ["--replay", log, "--exit-after", str(seconds)])
-    samples = []
-    t0 = time.perf_counter()
-    while p.poll() is None:
-        try:
-            samples.append((round(time.perf_counter() - t0), rss_mb(p.pid)))
-        except OSError:
-            break
-        time.sleep(5)
-    shutil.rmtree(home, ignore_errors=True)
-    shutil.rmtree(work, ignore_errors=True)
+    started = []
+    try:
+        for i, binary in enumerate(binaries):
+            log = os.path.join(work, f"tour{i}.log")
+            e = dict(os.environ, HOME=work, GRAVELOCK_SAVE=os.path.join(work, f"record{i}.db"))
+            record = [binary, "--headless", "--bot", "--seed", "1", "--seconds", str(seconds), "--record", log]
+            if subprocess.run(record, env=e, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode != 0:
+                raise ChildFailed(f"{' '.join(record)} failed")
+            args = ["--replay", log, "--exit-after", str(seconds)]
+            started.append((binary, args, *start(binary, display, args)))
+        samples = {b: [] for b in binaries}
+        t0 = time.perf_counter()
+        while any(p.poll() is None for _, _, p, _ in started):
+            for b, _, p, _ in started:
+                try:
+                    samples[b].append((round(time.perf_counter() - t0), rss_mb(p.pid)))
+                except OSError:
+                    pass
+            time.sleep(5)
+        for b, args, p, _ in started:
+            finished(p, b, args)
+    finally:
+        for _, _, p, home in started:
+            if p.poll() is None:
+                p.kill()
+                p.wait()
+            shutil.rmtree(home, ignore_errors=True)
+        shutil.rmtree(work, ignore_errors=True)
+    return {b: memory(samples[b], seconds) for b in binaries}
+
+
+def memory(samples, seconds):
     at = lambda s: min(samples, key=lambda x: abs(x[0] - s))[1] if samples else 0
     last = samples[-1][1] if samples else 0
     # Flat: the last fifth of the run grew by no more than this since the middle.
@@ -148,28 +210,47 @@ def tour(binary, display, seconds):
             "max_mb": max((s[1] for s in samples), default=0), "growth_after_middle_mb": last - mid}
 
 
+def figures(binaries, display, runs, tour_seconds):
+    """Every window figure of each build, side by side: {binary: {...}}."""
+    out = {b: {} for b in binaries}
+    for b, f in cold_starts(binaries, display, runs).items():
+        out[b]["cold_start"] = f
+    for key, env in (("idle_cpu_percent", None), ("idle_cpu_percent_software", {"SDL_RENDER_DRIVER": "software"})):
+        for b, f in idle_cpu(binaries, display, env).items():
+            out[b][key] = f
+    if tour_seconds:
+        for b, f in tour(binaries, display, tour_seconds).items():
+            out[b]["tour"] = f
+    return out
+
+
 def main():
+    usage = "usage: bench/window.py BINARY [--tour SECONDS] [--runs N]"
     args = sys.argv[1:]
+    if not args or args[0].startswith("--"):
+        sys.exit(usage)
     binary = args.pop(0)
+    if not os.access(binary, os.X_OK):
+        sys.exit(f"bench/window.py: {binary} is not a program that can be run")
     tour_seconds, runs = 0, 7
     while args:
         a = args.pop(0)
+        if a not in ("--tour", "--runs"):
+            sys.exit(f"bench/window.py: unknown argument {a}\n{usage}")
+        if not args or not args[0].isdigit() or (a == "--runs" and int(args[0]) < 1):
+            sys.exit(f"bench/window.py: {a} needs a whole number{' from 1' if a == '--runs' else ''}\n{usage}")
         if a == "--tour":
             tour_seconds = int(args.pop(0))
-        elif a == "--runs":
-            runs = int(args.pop(0))
         else:
-            sys.exit(f"bench/window.py: unknown argument {a}")
+            runs = int(args.pop(0))
     display = Display()
     if not display.env.get("DISPLAY"):
         print(json.dumps({"error": "no display and no Xvfb"}))
         return
     try:
-        out = {"cold_start": cold_start(binary, display, runs),
-               "idle_cpu_percent": idle_cpu(binary, display),
-               "idle_cpu_percent_software": idle_cpu(binary, display, {"SDL_RENDER_DRIVER": "software"})}
-        if tour_seconds:
-            out["tour"] = tour(binary, display, tour_seconds)
+        out = figures([binary], display, runs, tour_seconds)[binary]
+    except ChildFailed as e:
+        sys.exit(f"bench/window.py: {e}")
     finally:
         display.close()
     print(json.dumps(out))
