@@ -95,6 +95,33 @@ void BusiestRealStep(benchmark::State& state) {
 }
 BENCHMARK(BusiestRealStep)->Iterations(6000)->Unit(benchmark::kMicrosecond);
 
+// A whole round made between two steps, a second of play apart each time: the
+// step after it meets every shape and behaviour of the round at once, as a
+// scene's first step meets its objects.
+void WaveStep(benchmark::State& state) {
+  std::vector<double> us;
+  auto g = BossRound(1);
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (g->player().health() < 1 || !g->find("BossManager").Get<game::BossManager>()->FightUnderway()) g = BossRound(1);
+    g->player().GrantInvulnerability(1000);
+    for (int k = 0; k < 60; ++k) {
+      if (g->player().health() < g->player().startingHealth()) g->player().Heal();
+      g->t.audio.plays.clear();
+      g->t.engine.Step();
+    }
+    Crowd(*g, game::kMansion);
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    g->t.engine.Step();
+    us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::sort(us.begin(), us.end());
+  state.counters["p50_us"] = us[us.size() / 2];
+  state.counters["max_us"] = us.back();
+}
+BENCHMARK(WaveStep)->Iterations(100)->Unit(benchmark::kMicrosecond);
+
 void StackedStep(benchmark::State& state) {
   Timed t = Steps(state, static_cast<int>(state.range(0)));
   const double n = static_cast<double>(std::max<std::size_t>(t.objects, 1));

@@ -6,8 +6,16 @@
 
 namespace game {
 
+void SwitchFollower::OnCreated() {
+  Follow(false);
+  scene().store().written().Subscribe(*this, [this] { Wake(); });
+}
+
 void SwitchFollower::OnFrame() {
-  if (source_ && scene().store().writes() == writesSeen_) return;
+  if (source_ && scene().store().writes() == writesSeen_) {
+    Rest();
+    return;
+  }
   Follow(true);
 }
 

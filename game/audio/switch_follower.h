@@ -1,6 +1,7 @@
 // What the sound and music followers share: mute the audio source on their own
 // object by one of the menu's switches, read at creation, at the start, and on
-// the frame after any write to the store, in either scene.
+// the frame after any write to the store, in either scene. Between writes a
+// follower rests from the frame updates; the store's word of a write wakes it.
 //
 // Easy to break: the switch is read again after every store write, never kept
 // from the scene's start, or a switch thrown in the menu would not reach a
@@ -19,7 +20,7 @@ namespace game {
 class SwitchFollower : public gl::Behaviour {
  public:
   // Also at creation, so a source that plays on its first frame is not heard while switched off.
-  void OnCreated() override { Follow(false); }
+  void OnCreated() override;
   void OnStart() override { Follow(true); }
   // Reads the switch only when the store was written since it last did.
   void OnFrame() override;

@@ -11,21 +11,24 @@
 namespace gl {
 
 namespace {
-template <class Get>
-std::optional<float> Interpolate(const std::vector<ClipKey>& keys, float t, Get get) {
+// One channel of a clip (x, y, rotation or size) as the keys are read in order:
+// the last key at or before the time that sets it, and the first one after.
+struct Channel {
   const ClipKey* before = nullptr;
   const ClipKey* after = nullptr;
-  for (const auto& k : keys) {
-    if (!get(k)) continue;
+  void See(const ClipKey& k, const std::optional<float>& value, float t) {
+    if (!value) return;
     if (k.t <= t) before = &k;
     else if (!after) after = &k;
   }
-  if (!before && !after) return std::nullopt;
-  if (!before) return *get(*after);
-  if (!after || after->t <= before->t) return *get(*before);
-  float u = (t - before->t) / (after->t - before->t);
-  return *get(*before) + (*get(*after) - *get(*before)) * u;
-}
+  std::optional<float> Value(std::optional<float> ClipKey::*field, float t) const {
+    if (!before && !after) return std::nullopt;
+    if (!before) return *(after->*field);
+    if (!after || after->t <= before->t) return *(before->*field);
+    const float u = (t - before->t) / (after->t - before->t);
+    return *(before->*field) + (*(after->*field) - *(before->*field)) * u;
+  }
+};
 }  // namespace
 
 // The animation documents are known to the core by name only; what they are is here.
@@ -33,13 +36,21 @@ Json Codec<ControllerRef>::Dump(const ControllerRef& m) { return m ? Json(m->nam
 Json Codec<ClipRef>::Dump(const ClipRef& m) { return m ? Json(m->name) : Json(); }
 
 Clip::Pose Clip::Sample(float t) const {
+  // Every animated thing samples its clip every frame: one pass over the keys
+  // serves the picture and all four channels.
   Pose p;
-  for (const auto& k : keys)
+  Channel x, y, rotation, size;
+  for (const auto& k : keys) {
     if (k.picture && (k.t <= t || !p.picture)) p.picture = &*k.picture;
-  p.x = Interpolate(keys, t, [](const ClipKey& k) { return k.x; });
-  p.y = Interpolate(keys, t, [](const ClipKey& k) { return k.y; });
-  p.rotation = Interpolate(keys, t, [](const ClipKey& k) { return k.rotation; });
-  p.size = Interpolate(keys, t, [](const ClipKey& k) { return k.size; });
+    x.See(k, k.x, t);
+    y.See(k, k.y, t);
+    rotation.See(k, k.rotation, t);
+    size.See(k, k.size, t);
+  }
+  p.x = x.Value(&ClipKey::x, t);
+  p.y = y.Value(&ClipKey::y, t);
+  p.rotation = rotation.Value(&ClipKey::rotation, t);
+  p.size = size.Value(&ClipKey::size, t);
   return p;
 }
 
@@ -170,11 +181,25 @@ void Animator::Apply() {
   Object& t = Target();
   auto pose = state_->clip.Sample(time_);
   if (pose.picture)
-    if (auto* r = t.Get<SpriteRenderer>(); r && r->picture.name != *pose.picture) r->picture.name = *pose.picture;
+    if (SpriteRenderer* r = RendererOf(t); r && r->picture.name != *pose.picture) r->picture.name = *pose.picture;
   if (!hasBase_) CaptureBase();
   if (pose.x || pose.y)
     t.SetLocalPosition({basePos_.x + pose.x.value_or(0), basePos_.y + pose.y.value_or(0), basePos_.z});
   if (pose.rotation) t.SetLocalRotation(baseRot_ + *pose.rotation);
+}
+
+const std::string& Animator::CurrentStateName() const {
+  static const std::string none;
+  return state_ ? state_->name : none;
+}
+
+SpriteRenderer* Animator::RendererOf(Object& t) {
+  // Looked up again only when the target changes or its renderer goes.
+  if (rendererOf_ != &t || !renderer_) {
+    rendererOf_ = &t;
+    renderer_ = t.Get<SpriteRenderer>();
+  }
+  return renderer_.get();
 }
 
 void Animator::HashState(StateHasher& h) const {

@@ -16,6 +16,8 @@
 
 namespace gl {
 
+class SpriteRenderer;
+
 struct ClipKey {
   float t = 0;
   std::optional<std::string> picture;
@@ -81,7 +83,8 @@ class Animator : public Behaviour {
   void SetFloat(std::string_view name, float v);
   float GetFloat(std::string_view name) const;
   void Play(std::string_view state);
-  std::string CurrentStateName() const { return state_ ? state_->name : std::string(); }
+  // Read every frame by enemies: the state's own name, empty before any state.
+  const std::string& CurrentStateName() const;
   float stateTime() const { return time_; }
   // Every trigger fired, in order, for tests and the replay log.
   const std::vector<std::string>& firedTriggers() const { return fired_; }
@@ -96,6 +99,7 @@ class Animator : public Behaviour {
   void FireEvents(float from, float to);
   void Apply();
   Object& Target() const;
+  SpriteRenderer* RendererOf(Object& t);
   void CaptureBase();
 
   const AnimState* state_ = nullptr;
@@ -106,6 +110,8 @@ class Animator : public Behaviour {
   bool hasBase_ = false;
   Vec3 basePos_{};
   float baseRot_ = 0;
+  Ref<SpriteRenderer> renderer_;  // the target's, found once
+  const Object* rendererOf_ = nullptr;
 };
 
 // Plays one clip on its object: local x, y, rotation and the camera's size.

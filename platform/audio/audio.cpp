@@ -20,7 +20,11 @@ void AudioSource::OnStart() {
 }
 
 void AudioSource::OnFrame() {
-  if (playing_ && Effective() != sent_) {
+  if (!playing_) {
+    Rest();
+    return;
+  }
+  if (Effective() != sent_) {
     sent_ = Effective();
     if (auto* d = device()) d->SetVolume(voice(), sent_);
   }
@@ -33,6 +37,7 @@ void AudioSource::OnDestroyed() {
 void AudioSource::Play() {
   ++plays_;
   playing_ = true;
+  Wake();
   sent_ = Effective();
   if (auto* d = device(); d && !clip.name.empty()) d->Play(voice(), clip.name, sent_, loop);
 }

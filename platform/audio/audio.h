@@ -1,6 +1,8 @@
 // Audio sources and the device behind them. A source records what is asked of
 // it; the front end's device makes it sound. Volume and mute are plain fields:
-// the source hands changes to the device once per step.
+// the source hands changes to the device once per step while it plays, and
+// rests from the frame updates while it does not (most of a crowd's sources
+// wait all their lives for the one cry they may give).
 #pragma once
 
 #include <cstdint>

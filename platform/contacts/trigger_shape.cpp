@@ -44,6 +44,7 @@ void ContactSystem::Add(TriggerShape* shape) {
   shape->registered_ = true;
   shape->key_ = nextKey_++;
   sweep_.push_back({shape, &shape->object(), 0, 0, 0, 0, {}, 0, 0, 0, false});
+  ++added_;
 }
 
 void ContactSystem::Remove(TriggerShape* shape) {
@@ -55,7 +56,9 @@ void ContactSystem::Remove(TriggerShape* shape) {
 
 void ContactSystem::Purge() {
   if (removed_.empty()) return;
-  std::erase_if(sweep_, [this](const Entry& e) { return removed_.count(e.shape) > 0; });
+  auto gone = [this](const Entry& e) { return removed_.count(e.shape) > 0; };
+  added_ -= static_cast<std::size_t>(std::count_if(sweep_.end() - static_cast<std::ptrdiff_t>(added_), sweep_.end(), gone));
+  std::erase_if(sweep_, gone);
   removed_.clear();
 }
 
@@ -117,8 +120,13 @@ void ContactSystem::Step() {
       e.minX = c.x - hx, e.maxX = c.x + hx, e.minY = c.y - hy, e.maxY = c.y + hy;
     }
   }
-  // Insertion sort on x: shapes move a little per step, so the list is nearly sorted.
-  for (std::size_t i = 1; i < sweep_.size(); ++i) {
+  // Insertion sort on x: shapes move a little per step, so the list is nearly
+  // sorted. Shapes made since the last step sit at the end in no order: sorted
+  // on their own and merged in, a wave of new enemies costs no more than the
+  // list's length (inserted one by one, each would shift half the list).
+  const std::size_t old = sweep_.size() - added_;
+  auto byX = [](const Entry& a, const Entry& b) { return a.minX < b.minX; };
+  for (std::size_t i = 1; i < old; ++i) {
     Entry e = sweep_[i];
     std::size_t j = i;
     while (j > 0 && sweep_[j - 1].minX > e.minX) {
@@ -127,6 +135,11 @@ void ContactSystem::Step() {
     }
     sweep_[j] = e;
   }
+  if (old < sweep_.size()) {
+    std::sort(sweep_.begin() + static_cast<std::ptrdiff_t>(old), sweep_.end(), byX);
+    std::inplace_merge(sweep_.begin(), sweep_.begin() + static_cast<std::ptrdiff_t>(old), sweep_.end(), byX);
+  }
+  added_ = 0;
   next_.clear();
   // Left to right, each shape meets the shapes before it whose x range reaches
   // it, looked for only among the layers it meets: many shapes on one spot

@@ -117,7 +117,8 @@ class ContactSystem : public ScenePass {
   void Forget() const;
   std::uint64_t nextKey_ = 1;
   std::unordered_set<const TriggerShape*> removed_;  // gone since the last step
-  std::vector<Entry> sweep_;  // kept sorted by minX from step to step
+  std::vector<Entry> sweep_;  // kept sorted by minX from step to step, but for the last added_
+  std::size_t added_ = 0;     // shapes made since the last step, at the end of the sweep
   std::array<std::vector<std::uint32_t>, 32> open_;  // per layer: shapes of the sweep whose x range is still open
   mutable std::vector<Pair> current_;
   std::vector<Pair> next_;

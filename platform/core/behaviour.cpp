@@ -5,9 +5,10 @@
 
 namespace gl {
 
-Scene& Behaviour::scene() const { return object_->scene(); }
-
-bool Behaviour::IsActive() const { return enabled && object_->activeInHierarchy(); }
+void Behaviour::Wake() {
+  resting_ = false;
+  if (!framed_) scene().Reframe(this);
+}
 
 void Behaviour::StartTask(TimedTask task) {
   if (!object_->activeInHierarchy()) return;  // the task is dropped unrun

@@ -23,12 +23,13 @@ class Behaviour {
   Behaviour& operator=(const Behaviour&) = delete;
 
   Object& object() const { return *object_; }
-  Scene& scene() const;
+  // Both read the object, so they are defined beside it, in object.h.
+  inline Scene& scene() const;
   const Lifetime& lifetime() const { return life_; }
   const TypeInfo* type() const { return type_; }
 
   // Active and enabled: its object is active in the hierarchy and it is enabled.
-  bool IsActive() const;
+  inline bool IsActive() const;
   bool enabled = true;
 
   // Starts a timed task owned by this behaviour's object. Does nothing when the
@@ -50,6 +51,15 @@ class Behaviour {
   // Adds run state that the field table does not cover to the state hash.
   virtual void HashState(StateHasher& /*h*/) const {}
 
+ protected:
+  // A behaviour with nothing to do until something happens to it (a source
+  // that is not playing, a follower with no write to read) leaves the frame
+  // updates with Rest(), from the end of this frame; Wake() brings it back in
+  // its place in the creation order: woken in a frame before its turn, it
+  // still has its turn in that frame, as if it had never rested.
+  void Rest() { resting_ = true; }
+  void Wake();
+
  private:
   friend class Object;
   friend class Scene;
@@ -60,6 +70,8 @@ class Behaviour {
   bool destroyPending_ = false;
   bool hooked_ = false;  // OnCreated has run
   bool frameless_ = false;  // has no OnFrame of its own
+  bool resting_ = false;    // asked to leave the frame updates
+  bool framed_ = true;      // in the scene's list of frame updates
   Lifetime life_;
 };
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/assets.h"
@@ -252,6 +253,9 @@ struct TypeInfo {
   std::unique_ptr<Behaviour> prototype;  // for kind tests at load time
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
+  // Whether the kind has a start or a frame update of its own: the scene never
+  // visits, step after step, behaviours (a hidden menu's pictures) that have neither.
+  bool hasStart = true, hasFrame = true;
 
   const FieldInfo* FindField(std::string_view n) const;
   const OperationInfo* FindOperation(std::string_view n) const;
@@ -354,6 +358,9 @@ class TypeRegistry {
     info->type = typeid(T);
     info->make = [] { return std::make_unique<T>(); };
     info->prototype = std::make_unique<T>();
+    // A kind that declares no update of its own names the base's.
+    info->hasStart = !std::is_same_v<decltype(&T::OnStart), void (Behaviour::*)()>;
+    info->hasFrame = !std::is_same_v<decltype(&T::OnFrame), void (Behaviour::*)()>;
     Fields<T> f(*info);
     T::Describe(f);
     Insert(std::move(info));

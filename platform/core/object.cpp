@@ -20,9 +20,25 @@ Affine Affine::Inverse() const {
   return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
 }
 
+namespace {
+// Cosine and sine of an angle in degrees. Most objects are never turned, and
+// for ±0 the answer is known (1 and the same zero, as sin gives): the same
+// bits as the library's without its cost.
+void CosSin(float degrees, float& cs, float& sn) {
+  if (degrees == 0) {
+    cs = 1;
+    sn = degrees;
+    return;
+  }
+  const float r = degrees * std::numbers::pi_v<float> / 180.0f;
+  cs = std::cos(r);
+  sn = std::sin(r);
+}
+}  // namespace
+
 Affine Affine::Make(Vec2 t, float degrees, Vec2 scale) {
-  float r = degrees * std::numbers::pi_v<float> / 180.0f;
-  float cs = std::cos(r), sn = std::sin(r);
+  float cs, sn;
+  CosSin(degrees, cs, sn);
   return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, t.x, t.y};
 }
 
@@ -81,8 +97,8 @@ Vec2 Object::LossyScale() const {
 }
 
 void Object::Translate(Vec3 delta) {
-  float r = Rotation() * std::numbers::pi_v<float> / 180.0f;
-  float cs = std::cos(r), sn = std::sin(r);
+  float cs, sn;
+  CosSin(Rotation(), cs, sn);
   Vec3 p = Position();
   SetPosition({p.x + cs * delta.x - sn * delta.y, p.y + sn * delta.x + cs * delta.y, p.z + delta.z});
 }

@@ -118,4 +118,8 @@ class Object {
   Lifetime life_;
 };
 
+// Asked of every behaviour every step: kept where the compiler can inline them.
+inline Scene& Behaviour::scene() const { return object_->scene(); }
+inline bool Behaviour::IsActive() const { return enabled && object_->activeInHierarchy(); }
+
 }  // namespace gl

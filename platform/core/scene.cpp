@@ -49,8 +49,17 @@ void Scene::Register(Behaviour* b) {
   b->order_ = nextOrder_++;
   if (ctx_.registry) b->type_ = ctx_.registry->Find(typeid(*b));
   behaviours_.push_back(b);
-  unstarted_.push_back(b);
-  framed_.push_back(b);
+  // A kind with neither update is started at once: there is nothing to wait
+  // for. One with a frame update but no start still waits for its first step
+  // with its object active, so its first frame comes when it always did.
+  if (b->type_ && !b->type_->hasStart && !b->type_->hasFrame) b->started_ = true;
+  else unstarted_.push_back(b);
+  if (b->type_ && !b->type_->hasFrame) {
+    b->frameless_ = true;
+    b->framed_ = false;
+  } else {
+    framed_.push_back(b);
+  }
   for (auto& kind : kinds_)
     if (kind)
       if (void* as = kind->cast(b)) kind->members.push_back({b, as});
@@ -63,6 +72,30 @@ void Scene::Hook(Behaviour* b) {
   b->hooked_ = true;
   b->OnCreated();
   if (b->IsActive()) b->OnActivated();
+}
+
+void Scene::Reframe(Behaviour* b) {
+  if (b->frameless_ || b->framed_) return;
+  b->framed_ = true;
+  // Many wake at once (every follower at a store write): they join in one merge.
+  woken_.push_back(b);
+}
+
+void Scene::MergeWoken() {
+  auto before = [](const Behaviour* x, const Behaviour* y) { return x->order_ < y->order_; };
+  std::sort(woken_.begin(), woken_.end(), before);
+  auto countBefore = [&](const Behaviour* at) {
+    return static_cast<std::size_t>(std::lower_bound(woken_.begin(), woken_.end(), at, before) - woken_.begin());
+  };
+  // The updates still to come this step move along with the list: one woken
+  // behind the last update made has its turn in the next frame, one ahead of
+  // it in this one (behaviours made this step, past the end, stay past it).
+  frameEnd_ += frameEnd_ < framed_.size() ? countBefore(framed_[frameEnd_]) : woken_.size();
+  if (frameAt_ > 0) frameAt_ += countBefore(framed_[frameAt_ - 1]);
+  const auto old = static_cast<std::ptrdiff_t>(framed_.size());
+  framed_.insert(framed_.end(), woken_.begin(), woken_.end());
+  std::inplace_merge(framed_.begin(), framed_.begin() + old, framed_.end(), before);
+  woken_.clear();
 }
 
 void Scene::BeginBatch() { ++batchDepth_; }
@@ -170,7 +203,8 @@ void Scene::Step() {
   tasks_.BeginStep();
   time_ += ctx_.clock->frameTime;
   // Behaviours made during the step are past these counts: they start in the next one.
-  const std::size_t toStart = unstarted_.size(), toFrame = framed_.size();
+  const std::size_t toStart = unstarted_.size();
+  frameEnd_ = framed_.size();
   bool started = false;
   for (std::size_t i = 0; i < toStart; ++i) {
     Behaviour* b = unstarted_[i];
@@ -181,16 +215,29 @@ void Scene::Step() {
     }
   }
   if (started) std::erase_if(unstarted_, [](const Behaviour* b) { return b->started_; });
-  bool frameless = false;
-  for (std::size_t i = 0; i < toFrame; ++i) {
-    Behaviour* b = framed_[i];
+  bool leaving = false;
+  for (frameAt_ = 0;;) {
+    if (!woken_.empty()) MergeWoken();
+    if (frameAt_ >= frameEnd_) break;
+    Behaviour* b = framed_[frameAt_++];
+    if (b->resting_) {
+      leaving = true;
+      continue;
+    }
     if (b->started_ && b->IsActive()) {
       b->OnFrame();
-      frameless = frameless || b->frameless_;
+      leaving = leaving || b->frameless_ || b->resting_;
     }
   }
-  // Behaviours whose kind has no frame update are visited once, then never again.
-  if (frameless) std::erase_if(framed_, [](const Behaviour* b) { return b->frameless_; });
+  frameAt_ = 0;
+  // Behaviours whose kind has no frame update are visited once, then never
+  // again; resting ones until they are woken.
+  if (leaving)
+    std::erase_if(framed_, [](Behaviour* b) {
+      if (!b->frameless_ && !b->resting_) return false;
+      b->framed_ = false;
+      return true;
+    });
   tasks_.ResumeDue();
   for (auto& p : passes_) p->Step();
   FlushDestroys();
@@ -253,6 +300,7 @@ void Scene::FlushDestroys() {
   std::erase_if(behaviours_, gone);
   std::erase_if(unstarted_, gone);
   std::erase_if(framed_, gone);
+  std::erase_if(woken_, gone);
   for (auto& kind : kinds_)
     if (kind) std::erase_if(kind->members, [](const Kinded& k) { return k.behaviour->destroyPending_; });
   for (Behaviour* b : freed) b->object_->RemoveBehaviourNow(b);

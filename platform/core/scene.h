@@ -3,7 +3,7 @@
 // One step, after the front end has handed in the input and the clock has advanced:
 //   1. behaviours that have not started run OnStart(), in creation order;
 //   2. OnFrame() on every active behaviour, in creation order (objects created
-//      during the step start in the next one);
+//      during the step start in the next one), but for those resting;
 //   3. timed tasks whose wait has run out resume, in the order they began waiting;
 //   4. the scene's passes: the contacts report new overlaps of trigger shapes to both sides;
 //   5. destroys take effect; the engine then performs a requested scene load.
@@ -173,6 +173,10 @@ class Scene {
   friend class Behaviour;
   void Register(Behaviour* b);
   void Hook(Behaviour* b);
+  // Puts a woken behaviour back among the frame updates, in creation order:
+  // noted here, merged in before the next update is made.
+  void Reframe(Behaviour* b);
+  void MergeWoken();
   void ActiveChanged(Object& object, bool nowActive);
   void FlushDestroys();
   void DestroyNow(Object* object);
@@ -221,7 +225,11 @@ class Scene {
   std::vector<Object*> roots_;
   std::vector<Behaviour*> behaviours_;  // creation order
   std::vector<Behaviour*> unstarted_;   // creation order; those that have not run OnStart
-  std::vector<Behaviour*> framed_;      // creation order; less those found to have no OnFrame
+  std::vector<Behaviour*> framed_;      // creation order; less those found to have no OnFrame, and those resting
+  std::vector<Behaviour*> woken_;       // woken since the last merge, not yet among framed_
+  // The frame updates under way: how many of the list were made, and the end
+  // of those this step makes; both move along when woken behaviours join.
+  std::size_t frameAt_ = 0, frameEnd_ = 0;
   mutable std::vector<std::unique_ptr<Kind>> kinds_;  // by kind number; null for a kind not looked up here
   std::vector<Behaviour*> batched_;
   int batchDepth_ = 0;

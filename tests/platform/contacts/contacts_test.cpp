@@ -2,6 +2,7 @@
 // pairs meet by layer and mask, and which shape of each side touched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -107,6 +108,35 @@ TEST_F(ContactsTest, AContactSaysWhichShapeOfEachSideTouched) {
   bullet.SetPosition({2, 0, 0});
   t.Steps(1);
   EXPECT_EQ(hits.heard, std::vector<std::string>{"front"});
+}
+
+
+// A wave of shapes made between two steps, in no order along x, among shapes
+// already sorted from earlier steps: every overlapping pair is reported, once
+// to each side, as if they had come one by one. Boxes 1.5 wide on whole units
+// meet their neighbours one unit away and no one further.
+TEST_F(ContactsTest, AWaveOfShapesMadeAtOnceMeetsEveryNeighbour) {
+  auto make = [&](int x) {
+    Probe& p = Add("S" + std::to_string(x));
+    p.object().Add<gl::TriggerShape>().size = {1.5f, 1};
+    p.object().SetPosition({static_cast<float>(x), 0, 0});
+  };
+  constexpr int kLast = 40;
+  for (int x = 0; x <= kLast; x += 3) make(x);  // already there, apart
+  t.Steps(2);
+  ASSERT_TRUE(Contacts().empty());
+  for (int i = 0; i <= kLast; ++i)  // the rest, scrambled
+    if (const int x = (i * 17) % (kLast + 1); x % 3 != 0) make(x);
+  t.Steps(1);
+  std::vector<std::string> heard = Contacts(), expected;
+  for (int x = 0; x < kLast; ++x) {
+    const std::string a = "S" + std::to_string(x), b = "S" + std::to_string(x + 1);
+    expected.push_back(a + " contact " + b);
+    expected.push_back(b + " contact " + a);
+  }
+  std::sort(heard.begin(), heard.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(heard, expected);
 }
 
 }  // namespace

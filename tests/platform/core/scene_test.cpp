@@ -60,6 +60,55 @@ TEST_F(SceneTest, HooksRunInCreationOrderAndNewObjectsStartNextStep) {
   EXPECT_EQ(journal, (std::vector<std::string>{"C start", "A frame", "B frame", "C frame"}));
 }
 
+// A behaviour with nothing to do rests from the frame updates; woken, it takes
+// its turn where its creation order puts it: in the same frame when woken by
+// an earlier behaviour, in the next when its turn had already passed, and in
+// the next step when woken between steps.
+class Sleeper : public Probe {
+ public:
+  using Behaviour::Rest;
+  using Behaviour::Wake;
+};
+
+TEST_F(SceneTest, ARestingBehaviourKeepsItsPlaceInTheOrderWhenWoken) {
+  Probe& a = Add("A");
+  auto& b = s.CreateObject("B").Add<Sleeper>();
+  Probe& c = Add("C");
+  t.Steps(1);
+  b.onFrame = [](Probe& self) {
+    self.onFrame = nullptr;
+    static_cast<Sleeper&>(self).Rest();
+  };
+  journal.clear();
+  t.Steps(2);
+  EXPECT_EQ(journal, (std::vector<std::string>{"A frame", "B frame", "C frame", "A frame", "C frame"}));
+  struct Case {
+    const char* waker;
+    std::vector<std::string> step, next;
+  } cases[] = {
+      {"A", {"A frame", "B frame", "C frame"}, {"A frame", "B frame", "C frame"}},  // ahead of its turn
+      {"C", {"A frame", "C frame"}, {"A frame", "B frame", "C frame"}},             // after it
+      {"between", {"A frame", "B frame", "C frame"}, {"A frame", "B frame", "C frame"}},
+  };
+  for (const Case& k : cases) {
+    b.Rest();
+    t.Steps(1);  // rests from here on
+    journal.clear();
+    auto wake = [&b](Probe& self) {
+      self.onFrame = nullptr;
+      b.Wake();
+    };
+    if (k.waker == std::string("A")) a.onFrame = wake;
+    else if (k.waker == std::string("C")) c.onFrame = wake;
+    else b.Wake();
+    t.Steps(1);
+    EXPECT_EQ(journal, k.step) << k.waker;
+    journal.clear();
+    t.Steps(1);
+    EXPECT_EQ(journal, k.next) << k.waker;
+  }
+}
+
 TEST_F(SceneTest, DestroyTakesEffectAtTheEndOfTheStepAndEndsTasksAndContacts) {
   Probe& a = Add("A");
   Probe& b = Add("B");
