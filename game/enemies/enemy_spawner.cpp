@@ -204,6 +204,12 @@ void EnemySpawner::SpawnEnemyMelee() {
   ++totalEnemies_;
 }
 
+// spawnTrap() starts the next trap's task as its last act: a new coroutine
+// that waits before it runs, not a call into itself, which clang 14 takes it for.
+#ifdef __clang__
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Winfinite-recursion"
+#endif
 gl::TimedTask EnemySpawner::spawnTrap() {
   // 1. The first trap after a while, then about every trapTime, give or take a fifth.
   const double wait = trapsNum_ == 0 ? firstTrapWait : trapTime + scene().random().Range(trapTime / -kTrapTimeSpread, trapTime / kTrapTimeSpread);
@@ -221,5 +227,8 @@ gl::TimedTask EnemySpawner::spawnTrap() {
   // 3. The chain goes on.
   StartTask(spawnTrap());
 }
+#ifdef __clang__
+#pragma clang diagnostic pop
+#endif
 
 }  // namespace game

@@ -47,16 +47,17 @@ void XdgUrlOpener::Open(const std::string& url) {
     Failed(url, "a link must not be empty or start with \"-\"");
     return;
   }
-  std::string program = program_, link = url;
-  char* argv[] = {program.data(), link.data(), nullptr};
+  std::string program = program_;
   pid_t pid = 0;
 #ifdef __EMSCRIPTEN__
   // The headless game under node starts no programs; a page opens links through WebUrlOpener.
   const int err = ENOSYS;
-  if (err) {
 #else
-  if (int err = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ); err != 0) {
+  std::string link = url;
+  char* argv[] = {program.data(), link.data(), nullptr};
+  const int err = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
 #endif
+  if (err != 0) {
     Failed(url, program + ": " + std::strerror(err));
     return;
   }
