@@ -41,7 +41,6 @@ gravelock_web_lib(gravelock_web_freetype libfreetype.a)
 gravelock_web_lib(SDL2_ttf::SDL2_ttf libSDL2_ttf.a)
 set_property(TARGET SDL2_ttf::SDL2_ttf PROPERTY INTERFACE_LINK_LIBRARIES gravelock_web_freetype)
 gravelock_web_lib(SDL2_image::SDL2_image libSDL2_image.a)
-gravelock_web_lib(SDL2_mixer::SDL2_mixer libSDL2_mixer.a)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${GRAVELOCK_WEB_LIBS}/include")
 # The browser gives a page no threads without special headers; nothing here starts one.
