@@ -209,7 +209,7 @@ await check("a tab closed mid-run keeps what the save said was kept", async () =
   await fresh.close();
 });
 
-await check("a phone held upright is asked to turn; sideways the prompt goes and the full-screen button keeps off the menu's buttons", async () => {
+await check("a phone held upright is asked to turn; sideways the prompt goes and the full-screen button keeps off every screen's controls", async () => {
   const upright = await browser.newContext({ ...PHONE, viewport: { width: 400, height: 800 } });
   const tab = await upright.newPage();
   await tab.goto(url);
@@ -217,14 +217,23 @@ await check("a phone held upright is asked to turn; sideways the prompt goes and
   await tab.setViewportSize({ width: 800, height: 400 });
   assert.equal(await tab.isVisible("#turn"), false);
   await upright.close();
-  // The menu's buttons in game pixels (x, y of the bottom left corner, w, h; y up).
   const button = await page.evaluate(() => {
     const r = document.getElementById("fullscreen").getBoundingClientRect();
     return { left: r.left, right: r.right, top: r.top, bottom: r.bottom, shown: getComputedStyle(document.getElementById("fullscreen")).display };
   });
   if (button.shown === "none") return;  // no full screen in this browser
-  const a = await toPage(page, 180, 0), b = await toPage(page, 480, 0);  // after the star button, before SHOP
-  assert.ok(button.left >= a.x && button.right <= b.x, `the button spans ${button.left}..${button.right}, the free strip ${a.x}..${b.x}`);
+  // The controls of every screen around the top strip, in game pixels (left, bottom, right, top; y up): the
+  // menu's sound, music and "watch best run", the shop's, statistics' and keys' BACK, the run's pause, the
+  // advert's close button. Every other control is lower down, below y 600.
+  const controls = { sound: [20, 628, 92, 700], music: [108, 628, 180, 700], watchBest: [995, 557, 1265, 627],
+                     back: [220, 638, 440, 710], pause: [1196, 638, 1268, 710], advertClose: [1164, 604, 1252, 692] };
+  const low = await toPage(page, 0, 600);
+  assert.ok(button.bottom <= low.y, `the button reaches down to ${button.bottom}, the controls below start at ${low.y}`);
+  for (const [name, [l, b, r, t]] of Object.entries(controls)) {
+    const lt = await toPage(page, l, t), rb = await toPage(page, r, b);
+    const apart = button.right <= lt.x || button.left >= rb.x || button.bottom <= lt.y || button.top >= rb.y;
+    assert.ok(apart, `the button (${button.left}..${button.right}, ${button.top}..${button.bottom}) covers ${name}`);
+  }
 });
 
 await check("after one load the game plays offline", async () => {
