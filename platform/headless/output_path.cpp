@@ -237,6 +237,24 @@ std::string CheckOutputPath(const std::string& path, OutputKind kind) {
   return {};
 }
 
+namespace {
+
+// The bits a new file goes without, as the user's umask says. Emscripten's
+// umask() answers 0777 whatever it is and applies none, which gave every file
+// the browser's builds wrote mode 000 (a best run the page could not read
+// back): there, the usual 022.
+mode_t NewFileMask() {
+#ifdef __EMSCRIPTEN__
+  return 022;
+#else
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+#endif
+}
+
+}  // namespace
+
 std::string WriteOutputFile(const std::string& path, OutputKind kind, const std::string& bytes, bool ownerOnly) {
   const std::string cannot = path + ": cannot write " + Noun(kind);
   if (!CarriesOurMark(bytes, kind)) return cannot + " (it would not carry the game's mark)";
@@ -261,11 +279,7 @@ std::string WriteOutputFile(const std::string& path, OutputKind kind, const std:
   // A new file as any the user makes; a replaced one keeps its mode.
   mode_t mode = ownerOnly ? 0600 : 0666;
   if (replacing) mode = old.st_mode & 07777;
-  else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode &= ~mask;
-  }
+  else mode &= ~NewFileMask();
   ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
   const int err2 = ok ? 0 : (err ? err : errno);
   ::close(fd);
