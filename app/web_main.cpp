@@ -1,14 +1,17 @@
 // The game in a browser page. A page has no command line: it opens the menu,
-// keeps its save in the browser's storage (loaded into BrowserSave::kFolder
-// before main runs) and hands its frames to the browser.
+// keeps its save and its best run in the browser's storage (loaded into
+// BrowserSave::kFolder before main runs) and hands its frames to the browser.
 //
 // Easy to break: main returns while the game goes on, so everything the game
 // reaches is made on the heap here and never freed (it lasts as long as the page).
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "game/registry.h"
+#include "platform/headless/best_run.h"
 #include "platform/sdl/sdl_front_end.h"
 #include "platform/services/ads.h"
 #include "platform/store/sqlite_store.h"
@@ -29,6 +32,9 @@ struct Page {
   std::unique_ptr<gl::SqliteStore> sqlite;
   gl::MemoryStore memory;  // when the browser gives the page no storage
   std::unique_ptr<gl::BrowserSave> save;
+  // The best run, beside the save in the same folder, so the same syncs keep it.
+  std::optional<gl::RunTape> tape;
+  std::optional<gl::BestRunFile> bestRun;
   gl::WebUrlOpener urls{&log};
   gl::ScriptedAds ads;
 };
@@ -54,6 +60,15 @@ int main() {
     page->sqlite = std::make_unique<gl::SqliteStore>(store);
     page->save = std::make_unique<gl::BrowserSave>(*page->sqlite);
     services.store = page->sqlite.get();
+    if (page->sqlite->mode() == gl::SqliteStore::Mode::kFile) {
+      const auto file = gl::BestRunPath(gl::BrowserSave::kFile);
+      const auto report = [](const std::string& m) { std::cerr << "gravelock: " << m << "\n"; };
+      gl::RunTape::Options to = game::BestRunTape(file, GRAVELOCK_ASSETS, GRAVELOCK_VERSION);
+      to.report = report;
+      page->tape.emplace(std::move(to));
+      page->bestRun.emplace(file, GRAVELOCK_ASSETS, GRAVELOCK_VERSION, true);
+      page->bestRun->report = report;
+    }
   } else {
     // Private windows and blocked storage: the game says progress is not kept.
     std::cerr << "gravelock: the browser gives this page no storage; progress is kept until the page closes\n";
@@ -64,6 +79,11 @@ int main() {
   options.buildScenes = game::BuildScenes();
   options.seed = 1;  // as the window's
   gl::DesktopOptions desktop;
+  if (page->tape) {
+    desktop.watch = &*page->tape;
+    desktop.bestRun = &*page->bestRun;
+    services.bestRun = &*page->bestRun;
+  }
   int rc = 0;
   auto session = gl::DesktopSession::Begin(page->registry, services, options, desktop, &rc);
   if (!session) return rc;

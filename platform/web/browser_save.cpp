@@ -2,9 +2,11 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 
+#include "platform/headless/best_run.h"
 #include "platform/store/sqlite_store.h"
 
 namespace {
@@ -14,22 +16,25 @@ EM_JS(void, gravelock_start_sync, (), { Module.gravelockSync(); });
 // The clock the browser's file system stamps files with.
 EM_JS(double, gravelock_date_now, (), { return Date.now(); });
 
-// Newest change to the save or its log, in wall-clock ms, as the browser's file
-// system keeps it (its stat() rounds to whole seconds, which hid a write made
-// within the second after a sync began).
-EM_JS(double, gravelock_newest_change, (const char* file), {
-  var newest = 0;
-  var path = UTF8ToString(file);
-  [path, path + "-wal"].forEach(function (p) {
-    try {
-      var t = FS.stat(p).mtime.getTime();
-      if (t > newest) newest = t;
-    } catch (e) {}
-  });
-  return newest;
+// When a file last changed, in wall-clock ms, as the browser's file system
+// keeps it (its stat() rounds to whole seconds, which hid a write made within
+// the second after a sync began); 0 for no file.
+EM_JS(double, gravelock_changed_at, (const char* file), {
+  try {
+    return FS.stat(UTF8ToString(file)).mtime.getTime();
+  } catch (e) {
+    return 0;
+  }
 });
 
-double NewestChange() { return gravelock_newest_change(gl::BrowserSave::kFile); }
+// Newest change to the save, its log or the best run kept beside it.
+double NewestChange() {
+  static const std::string save = gl::BrowserSave::kFile;
+  static const std::string files[] = {save, save + "-wal", gl::BestRunPath(save).string()};
+  double newest = 0;
+  for (const std::string& file : files) newest = std::max(newest, gravelock_changed_at(file.c_str()));
+  return newest;
+}
 
 }  // namespace
 

@@ -1,9 +1,9 @@
 // The save in the browser. The store's file lives in a folder that the page
 // loads from the browser's own storage (IndexedDB) before the game starts
 // (storage.js); the store writes to that copy in memory, committed before each
-// SetInt returns, and a sync copies the folder back to the browser's storage.
-// So a write is kept once the next sync after it has finished, and is lost
-// with the browser's site data.
+// SetInt returns, and a sync copies the folder back to the browser's storage
+// (the best run kept beside the save with it). So a write is kept once the
+// next sync after it has finished, and is lost with the browser's site data.
 //
 // Easy to break: a sync stores the files that had changed when it began, so
 // nothing moves the log into the file while a sync runs (the browser would

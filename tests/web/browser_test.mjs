@@ -1,6 +1,6 @@
 // The browser build played in a real browser (Debian's chromium, headless, a
 // phone-sized touch screen): the menu, a run played by touch, a lost run whose
-// best distance outlives a reload and a tab closed mid-run, and the game
+// best distance and best run outlive a reload, a tab closed mid-run, and the game
 // played offline after one load. Run by tools/test-web, which serves the page.
 //
 // usage: node browser_test.mjs URL SHOTS_DIR CHROMIUM PLAYWRIGHT_CORE_DIR
@@ -187,11 +187,28 @@ await check("a run left to itself is lost: the death menu shows and the best dis
   await page.screenshot({ path: path.join(shots, "death.png") });
 });
 
-await check("a reload keeps the best distance", async () => {
+// The death menus' MENU button, its centre in game pixels, by the menu's name in the state.
+const DEATH_MENU_BUTTON = { "death": { x: GAME_W / 2, y: 170 }, "death with advert": { x: GAME_W / 2, y: 118 } };
+const BEST_RUN_FILE = "/save/progress.db.best-run";
+
+await check("back on the menu, a reload keeps the best distance and the best run, which the menu offers to watch", async () => {
+  const dead = await state(page);
+  const menu = DEATH_MENU_BUTTON[dead.run.menu];
+  assert.ok(menu, `no MENU button known on "${dead.run.menu}"`);
+  const at = await toPage(page, menu.x, menu.y);
+  await page.touchscreen.tap(at.x, at.y);
+  await waitFor(page, "the menu after MENU", (s) => s.run.scene === "menu", 15);
   await waitUntilKept(page);
   await page.reload();
   await page.waitForFunction(() => window.gravelockFirstFrameMs !== undefined, null, { timeout: 60000 });
   assert.equal(await stored(page, "BEST_DISTANCE"), best);
+  const header = await page.evaluate((f) => {
+    try { return Module.FS.readFile(f, { encoding: "utf8" }).split("\n")[0]; } catch (e) { return `no file: ${e}`; }
+  }, BEST_RUN_FILE);
+  assert.equal(header, "gravelock-best-run 1", `${BEST_RUN_FILE} after the reload`);
+  const watch = (await state(page)).objects.find((o) => o.path === "Canvas/MainPanel/WatchBest");
+  assert.ok(watch && watch.active, "the menu shows no WATCH BEST RUN");
+  await page.screenshot({ path: path.join(shots, "menu-after-best.png") });
 });
 
 await check("a tab closed mid-run keeps what the save said was kept", async () => {
