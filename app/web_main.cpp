@@ -87,6 +87,10 @@ int main() {
   int rc = 0;
   auto session = gl::DesktopSession::Begin(page->registry, services, options, desktop, &rc);
   if (!session) return rc;
+  if (page->tape) {
+    // The session lives as long as the page, on the heap, where RunInBrowser keeps it.
+    page->save->beforeSync = [page, engine = &session->engine()] { page->tape->KeepSoFar(*engine); };
+  }
   gl::RunInBrowser(std::move(session), page->save.get(), game::RunFigures);
   return 0;
 }

@@ -329,6 +329,7 @@ void RunTape::Starting(Engine& engine) {
   start_.reset();
   log_ = InputLog{};
   steps_ = 0;
+  keptAt_ = 0;
   if (engine.scene().buildIndex() != options_.scene) return;
   start_ = RunStart::Of(engine, options_.ads);
 }
@@ -350,29 +351,40 @@ void RunTape::Stepping(Engine& engine, const InputFrame& frame) {
 
 void RunTape::Leaving(Engine& engine) {
   if (!start_ || steps_ == 0) return;
-  std::optional<RunStart> start = std::move(start_);
+  RunStart start = std::move(*start_);
   start_.reset();
-  RunStartStore before(*start);
+  InputLog log = std::move(log_);
+  log_ = InputLog{};
+  if (steps_ != keptAt_) Keep(engine, std::move(start), std::move(log));
+}
+
+void RunTape::KeepSoFar(Engine& engine) {
+  if (!start_ || steps_ == 0 || steps_ == keptAt_) return;
+  Keep(engine, *start_, log_);
+}
+
+void RunTape::Keep(Engine& engine, RunStart start, InputLog log) {
+  RunStartStore before(start);
   if (!options_.setNewBest || !options_.setNewBest(before, *engine.services().store)) return;
   BestRun run;
   run.version = options_.version;
   if (fingerprint_.empty()) fingerprint_ = PlayFingerprint(options_.assets, options_.version);
   run.fingerprint = fingerprint_;
-  run.start = std::move(*start);
+  run.start = std::move(start);
   // Where the run's progress went, as its summary line says it at its end.
   run.start.storeStatus = engine.services().store->Status();
-  log_.steps = steps_;
-  run.input = std::move(log_);
+  log.steps = steps_;
+  run.input = std::move(log);
   HeadlessResult r;
   r.steps = steps_;
   r.scene = engine.scene().buildIndex();
   r.hash = engine.StateHash();
   run.summary = SummaryLine(r, options_.summaryFields ? options_.summaryFields(engine.scene()) : "");
-  log_ = InputLog{};
   if (std::string error = WriteOutputFile(options_.file.string(), OutputKind::kBestRun, run.Write(), true); !error.empty()) {
     if (options_.report) options_.report(error + "; the best run is not kept to watch again");
     return;
   }
+  keptAt_ = steps_;
   ++kept_;
 }
 

@@ -175,14 +175,21 @@ class RunTape : public SceneWatch {
   void Stepping(Engine& engine, const InputFrame& frame) override;
   void Starting(Engine& engine) override;
   void Leaving(Engine& engine) override;
+  // A page may be closed at any moment, with no scene left: the run on screen
+  // is kept as far as it has come if it has set a new best, and recorded on
+  // (its end, if it comes, replaces it).
+  void KeepSoFar(Engine& engine);
   // Runs kept since the tape began.
   int kept() const { return kept_; }
 
  private:
+  void Keep(Engine& engine, RunStart start, InputLog log);
+
   Options options_;
   std::optional<RunStart> start_;
   InputLog log_;
   std::uint64_t steps_ = 0;
+  std::uint64_t keptAt_ = 0;  // the step this run was last kept at
   std::string fingerprint_;
   int kept_ = 0;
   bool toldLong_ = false;

@@ -58,7 +58,9 @@ void BrowserSave::Flush() {
 }
 
 void BrowserSave::Sync(double nowSeconds) {
-  // 1. The log back into the file, so the browser keeps one small file and an empty log.
+  // 1. What goes with the save, then the log back into the file, so the browser
+  //    keeps one small file and an empty log.
+  if (beforeSync) beforeSync();
   store_.CheckpointNow();
   // 2. Everything changed up to now goes with this sync.
   syncedUpTo_ = gravelock_date_now();

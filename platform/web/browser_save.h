@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace gl {
 
@@ -27,6 +28,10 @@ class BrowserSave {
   static bool StorageLoaded();
 
   explicit BrowserSave(SqliteStore& store) : store_(store) {}
+
+  // Called as each sync begins, so what it writes goes with it: the page keeps
+  // the best run on screen so far, as the page may be closed on its death screen.
+  std::function<void()> beforeSync;
 
   // Once per frame, after its steps: a sync when a write waits and the last
   // sync began at least kSyncSpacing ago.

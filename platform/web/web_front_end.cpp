@@ -36,7 +36,9 @@ void Frame(void* arg) {
   // The game asked to quit: a page cannot close itself, so the last picture stays.
   emscripten_cancel_main_loop();
   DesktopSession::End(std::move(loop->session));
-  if (loop->save) loop->save->Flush();
+  if (!loop->save) return;
+  loop->save->beforeSync = nullptr;  // it reads the game, which is gone (its end kept what it had)
+  loop->save->Flush();
 }
 
 }  // namespace

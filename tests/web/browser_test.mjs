@@ -187,25 +187,21 @@ await check("a run left to itself is lost: the death menu shows and the best dis
   await page.screenshot({ path: path.join(shots, "death.png") });
 });
 
-// The death menus' MENU button, its centre in game pixels, by the menu's name in the state.
-const DEATH_MENU_BUTTON = { "death": { x: GAME_W / 2, y: 170 }, "death with advert": { x: GAME_W / 2, y: 118 } };
 const BEST_RUN_FILE = "/save/progress.db.best-run";
 
-await check("back on the menu, a reload keeps the best distance and the best run, which the menu offers to watch", async () => {
-  const dead = await state(page);
-  const menu = DEATH_MENU_BUTTON[dead.run.menu];
-  assert.ok(menu, `no MENU button known on "${dead.run.menu}"`);
-  const at = await toPage(page, menu.x, menu.y);
-  await page.touchscreen.tap(at.x, at.y);
-  await waitFor(page, "the menu after MENU", (s) => s.run.scene === "menu", 15);
+// A phone's player closes the tab on the death screen as often as not: the run
+// is still on, and what the save said was kept must come back with its best run.
+await check("a reload on the death screen keeps the best distance and the best run, which the menu offers to watch", async () => {
   await waitUntilKept(page);
   await page.reload();
   await page.waitForFunction(() => window.gravelockFirstFrameMs !== undefined, null, { timeout: 60000 });
   assert.equal(await stored(page, "BEST_DISTANCE"), best);
-  const header = await page.evaluate((f) => {
-    try { return Module.FS.readFile(f, { encoding: "utf8" }).split("\n")[0]; } catch (e) { return `no file: ${e}`; }
+  const text = await page.evaluate((f) => {
+    try { return Module.FS.readFile(f, { encoding: "utf8" }); } catch (e) { return `no file: ${e}`; }
   }, BEST_RUN_FILE);
-  assert.equal(header, "gravelock-best-run 1", `${BEST_RUN_FILE} after the reload`);
+  assert.equal(text.split("\n")[0], "gravelock-best-run 1", `${BEST_RUN_FILE} after the reload`);
+  const summary = text.split("\n").find((l) => l.startsWith("summary ")) || "";
+  assert.equal(Number((/ best=(\d+)/.exec(summary) || [])[1]), best, `the kept run's summary: ${summary}`);
   const watch = (await state(page)).objects.find((o) => o.path === "Canvas/MainPanel/WatchBest");
   assert.ok(watch && watch.active, "the menu shows no WATCH BEST RUN");
   await page.screenshot({ path: path.join(shots, "menu-after-best.png") });

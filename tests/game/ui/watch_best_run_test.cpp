@@ -90,6 +90,36 @@ TEST(WatchBestRun, ARunBegunFromTheMenuAfterAnotherIsKeptAndPlaysAgainToTheSameS
   EXPECT_EQ(ReadFile(file), kept);
 }
 
+// A page can be closed on the death screen, with no scene left: the run on
+// screen is kept as far as it has come, plays again to where it stood, and the
+// run's end replaces it; keeping again with nothing played writes nothing.
+TEST(WatchBestRun, ARunKeptSoFarPlaysAgainToWhereItStoodAndItsEndReplacesIt) {
+  TempDir dir("watch_so_far");
+  const fs::path file = dir.path / "progress.db.best-run";
+  Session s(file);
+  ASSERT_EQ(s.g.t.engine.LoadScene(game::kMenuScene), "");
+  s.tape.KeepSoFar(s.g.t.engine);
+  EXPECT_FALSE(fs::exists(file)) << "nothing is kept from the menu";
+  const std::string soFar = s.PlayRun(400);
+  s.tape.KeepSoFar(s.g.t.engine);
+  ASSERT_EQ(s.tape.kept(), 1);
+  const std::string keptSoFar = ReadFile(file);
+  s.tape.KeepSoFar(s.g.t.engine);
+  EXPECT_EQ(s.tape.kept(), 1) << "kept again with no step played";
+  const gl::BestRun part = gl::BestRun::Parse(keptSoFar, file.string());
+  EXPECT_EQ(part.summary, soFar);
+  gl::BestRunReplay replay(testing_support::GameRegistry(), s.g.t.engine.services(), s.g.t.engine.options(), part);
+  ASSERT_EQ(replay.Begin(), "");
+  while (!replay.done()) replay.Step();
+  EXPECT_EQ(gl::SummaryLine(replay.Result(), game::SummaryFields(replay.engine().scene())), soFar);
+  // The run goes on, recorded from its start, and its end is what stays.
+  for (int i = 0; i < 600; ++i) s.Step();
+  ASSERT_EQ(s.g.s().buildIndex(), game::kRunScene) << "the run was left before its end";
+  s.BackToMenu();
+  EXPECT_EQ(s.tape.kept(), 2);
+  EXPECT_EQ(gl::BestRun::Parse(ReadFile(file), file.string()).input.steps, 1000u);
+}
+
 // The menu's button: it asks the window to play the best run when there is
 // one this build can replay, and otherwise says why not on the menu.
 TEST(WatchBestRun, TheMenusButtonAsksForTheWatchOrSaysWhyItCannot) {
