@@ -13,12 +13,14 @@ namespace bench_support {
 
 using testing_support::GameFixture;
 
-// Fills the corridor around the player from the scene's own lists; enemies and
-// traps are made as the spawner makes them, handed the player and the camera.
-inline void Crowd(GameFixture& g, int map) {
+// Fills the corridor around the player (or `ahead` units further on) from the
+// scene's own lists; enemies and traps are made as the spawner makes them,
+// handed the player and the camera.
+inline void Crowd(GameFixture& g, int map, float ahead = 0) {
   gl::Scene& s = g.s();
   auto& spawner = *g.find("EnemySpawner").Get<game::EnemySpawner>();
-  const gl::Vec3 at = g.player().object().Position();
+  gl::Vec3 at = g.player().object().Position();
+  at.x += ahead;
   const auto& enemies = spawner.maps[static_cast<std::size_t>(map)];
   for (int k = 0; k < 4; ++k) {
     for (const auto& e : enemies.melee) {

@@ -1,15 +1,18 @@
 // The busiest real step, and how the step grows with real content. A boss fight
 // with its spawner left on and a full round of enemies, traps, loot and bullets
-// about the player, each step timed on its own (p99). Then the same round
-// stacked 1 to 16 times on one spot: the step must grow with the objects, no
-// faster, so the figure is the time per object at each stack. The overlapping
-// pairs are counted too: bullets flying through a stack of enemies overlap
-// each of them, so pairs grow as the square of the stack while objects grow
-// with it. Top-ups, heals and restarts are not timed, nor is the test engine's
-// record of the sounds asked for, let go between steps (kept, it grew by every
-// sound of the run and its copies as it grew were the worst steps). Each step
-// is timed on the wall clock and in the thread's own CPU time, which a loaded
-// machine's other work does not lengthen.
+// about the player, each step timed on its own (p99). Every second the round
+// is made again, whole, between two steps; that step is timed on its own too
+// (WaveStep). Then the same round 1 to 16 times over: laid one after another
+// along the corridor, as the game lays its content, the step must grow with
+// the objects, no faster, so the figure is the time per object at each count
+// (StackedStep). Piled on one spot instead (PiledStep), bullets flying through
+// the pile overlap every enemy in it, so the overlapping pairs, counted too,
+// grow as the square of the pile while objects grow with it: that figure is
+// the contact pass's, per pair. Top-ups, heals and restarts are not timed, nor
+// is the test engine's record of the sounds asked for, let go between steps
+// (kept, it grew by every sound of the run and its copies as it grew were the
+// worst steps). Each step is timed on the wall clock and in the thread's own
+// CPU time, which a loaded machine's other work does not lengthen.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -30,13 +33,16 @@ using bench_support::Crowd;
 
 // A run on the mansion with its boss on and a round about the player: the
 // spawner, the big monster and every pass go on as in play.
-std::unique_ptr<GameFixture> BossRound(int stacks) {
+// Rounds laid along the corridor this far apart: beyond one another's reach.
+constexpr float kRoundsApart = 60;
+
+std::unique_ptr<GameFixture> BossRound(int stacks, float apart) {
   auto g = std::make_unique<GameFixture>(7);
   g->StartRun(game::kMansion);
   g->player().GrantInvulnerability(1000);
   g->find("BossManager").Get<game::BossManager>()->StartBoss();
   g->Seconds(4);  // the boss comes on
-  for (int k = 0; k < stacks; ++k) Crowd(*g, game::kMansion);
+  for (int k = 0; k < stacks; ++k) Crowd(*g, game::kMansion, apart * static_cast<float>(k));
   return g;
 }
 
@@ -53,14 +59,14 @@ struct Timed {
   std::size_t pairs = 0;  // overlapping trigger shapes: what the contact pass sorts each step
 };
 
-Timed Steps(benchmark::State& state, int stacks) {
+Timed Steps(benchmark::State& state, int stacks, float apart = 0) {
   Timed t;
-  auto g = BossRound(stacks);
+  auto g = BossRound(stacks, apart);
   int sinceTopUp = 60;
   for (auto _ : state) {
     state.PauseTiming();
     if (g->player().health() < 1 || !g->find("BossManager").Get<game::BossManager>()->FightUnderway()) {
-      g = BossRound(stacks);
+      g = BossRound(stacks, apart);
       sinceTopUp = 60;
     }
     if (g->player().health() < g->player().startingHealth()) g->player().Heal();
@@ -68,7 +74,7 @@ Timed Steps(benchmark::State& state, int stacks) {
     // Every second: the corridor filled again, as many times as asked.
     if (sinceTopUp-- <= 0) {
       g->player().GrantInvulnerability(1000);
-      for (int k = 0; k < stacks; ++k) Crowd(*g, game::kMansion);
+      for (int k = 0; k < stacks; ++k) Crowd(*g, game::kMansion, apart * static_cast<float>(k));
       sinceTopUp = 60;
     }
     state.ResumeTiming();
@@ -100,10 +106,10 @@ BENCHMARK(BusiestRealStep)->Iterations(6000)->Unit(benchmark::kMicrosecond);
 // scene's first step meets its objects.
 void WaveStep(benchmark::State& state) {
   std::vector<double> us;
-  auto g = BossRound(1);
+  auto g = BossRound(1, 0);
   for (auto _ : state) {
     state.PauseTiming();
-    if (g->player().health() < 1 || !g->find("BossManager").Get<game::BossManager>()->FightUnderway()) g = BossRound(1);
+    if (g->player().health() < 1 || !g->find("BossManager").Get<game::BossManager>()->FightUnderway()) g = BossRound(1, 0);
     g->player().GrantInvulnerability(1000);
     for (int k = 0; k < 60; ++k) {
       if (g->player().health() < g->player().startingHealth()) g->player().Heal();
@@ -122,8 +128,8 @@ void WaveStep(benchmark::State& state) {
 }
 BENCHMARK(WaveStep)->Iterations(100)->Unit(benchmark::kMicrosecond);
 
-void StackedStep(benchmark::State& state) {
-  Timed t = Steps(state, static_cast<int>(state.range(0)));
+void Growth(benchmark::State& state, float apart) {
+  Timed t = Steps(state, static_cast<int>(state.range(0)), apart);
   const double n = static_cast<double>(std::max<std::size_t>(t.objects, 1));
   state.counters["p50_us"] = t.us[t.us.size() / 2];
   state.counters["p99_us"] = t.us[t.us.size() * 99 / 100];
@@ -132,6 +138,9 @@ void StackedStep(benchmark::State& state) {
   state.counters["p50_ns_per_object"] = t.us[t.us.size() / 2] * 1000 / n;
   state.counters["p99_ns_per_object"] = t.us[t.us.size() * 99 / 100] * 1000 / n;
 }
+void StackedStep(benchmark::State& state) { Growth(state, kRoundsApart); }
+void PiledStep(benchmark::State& state) { Growth(state, 0); }
 BENCHMARK(StackedStep)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Iterations(1500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PiledStep)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Iterations(1500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -6,14 +6,12 @@
 
 namespace game {
 
-void SwitchFollower::OnCreated() {
-  Follow(false);
-  scene().store().written().Subscribe(*this, [this] { Wake(); });
-}
-
 void SwitchFollower::OnFrame() {
   if (source_ && scene().store().writes() == writesSeen_) {
+    // Asleep until the next write, which wakes only the followers asleep then:
+    // a step with many writes (a wave of loot paid) wakes each of them once.
     Rest();
+    scene().store().written().SubscribeOnce(*this, [this] { Wake(); });
     return;
   }
   Follow(true);

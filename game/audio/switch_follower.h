@@ -20,7 +20,7 @@ namespace game {
 class SwitchFollower : public gl::Behaviour {
  public:
   // Also at creation, so a source that plays on its first frame is not heard while switched off.
-  void OnCreated() override;
+  void OnCreated() override { Follow(false); }
   void OnStart() override { Follow(true); }
   // Reads the switch only when the store was written since it last did.
   void OnFrame() override;
