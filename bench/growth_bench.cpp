@@ -55,6 +55,7 @@ double CpuMicroseconds() {
 struct Timed {
   std::vector<double> us;
   std::vector<double> cpuUs;
+  std::vector<double> betweenUs;  // the steps that do not follow a round made whole
   std::size_t objects = 0;
   std::size_t pairs = 0;  // overlapping trigger shapes: what the contact pass sorts each step
 };
@@ -65,9 +66,11 @@ Timed Steps(benchmark::State& state, int stacks, float apart = 0) {
   int sinceTopUp = 60;
   for (auto _ : state) {
     state.PauseTiming();
+    bool wave = false;
     if (g->player().health() < 1 || !g->find("BossManager").Get<game::BossManager>()->FightUnderway()) {
       g = BossRound(stacks, apart);
       sinceTopUp = 60;
+      wave = true;
     }
     if (g->player().health() < g->player().startingHealth()) g->player().Heal();
     g->t.audio.plays.clear();
@@ -76,6 +79,7 @@ Timed Steps(benchmark::State& state, int stacks, float apart = 0) {
       g->player().GrantInvulnerability(1000);
       for (int k = 0; k < stacks; ++k) Crowd(*g, game::kMansion, apart * static_cast<float>(k));
       sinceTopUp = 60;
+      wave = true;
     }
     state.ResumeTiming();
     const double c0 = CpuMicroseconds();
@@ -83,12 +87,14 @@ Timed Steps(benchmark::State& state, int stacks, float apart = 0) {
     g->t.engine.Step();
     t.us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     t.cpuUs.push_back(CpuMicroseconds() - c0);
+    if (!wave) t.betweenUs.push_back(t.us.back());
     t.objects = std::max(t.objects, g->s().ObjectCount());
     // Once a second: counting settles the pairs of removed objects, work the next step would do.
     if (t.us.size() % 60 == 0) t.pairs = std::max(t.pairs, gl::Contacts(g->s()).PairCount());
   }
   std::sort(t.us.begin(), t.us.end());
   std::sort(t.cpuUs.begin(), t.cpuUs.end());
+  std::sort(t.betweenUs.begin(), t.betweenUs.end());
   return t;
 }
 
@@ -97,6 +103,10 @@ void BusiestRealStep(benchmark::State& state) {
   state.counters["p50_us"] = t.us[t.us.size() / 2];
   state.counters["p99_us"] = t.us[t.us.size() * 99 / 100];
   state.counters["p99_cpu_us"] = t.cpuUs[t.cpuUs.size() * 99 / 100];
+  // A round made whole between two steps is one step in 61 here, more than
+  // one in a hundred, so the p99 is that step's; without them, the p99 of play
+  // in the same crowd.
+  state.counters["p99_between_waves_us"] = t.betweenUs[t.betweenUs.size() * 99 / 100];
   state.counters["max_objects"] = static_cast<double>(t.objects);
 }
 BENCHMARK(BusiestRealStep)->Iterations(6000)->Unit(benchmark::kMicrosecond);

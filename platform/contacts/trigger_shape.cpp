@@ -101,10 +101,12 @@ void ContactSystem::Step() {
   Purge();
   Forget();
   // Update every shape's bounds; inactive shapes are out of this step.
+  std::uint32_t layers = 0;  // every layer some live shape is on
   for (auto& e : sweep_) {
     e.live = e.shape->IsActive();
     if (!e.live) continue;
     e.layer = e.shape->layer.bit;
+    layers |= e.layer;
     e.mask = e.shape->mask.bits;
     Affine m = e.object->WorldMatrix();
     Vec2 c = m.Apply(e.shape->offset);
@@ -148,7 +150,9 @@ void ContactSystem::Step() {
   for (std::size_t i = 0; i < sweep_.size(); ++i) {
     const Entry& p = sweep_[i];
     if (!p.live) continue;
-    for (std::uint32_t bits = p.mask; bits != 0; bits &= bits - 1) {
+    // Only the layers some shape is on: a shape that meets everything (the
+    // default mask) would otherwise look through all 32 lists.
+    for (std::uint32_t bits = p.mask & layers; bits != 0; bits &= bits - 1) {
       auto& open = open_[static_cast<std::size_t>(std::countr_zero(bits))];
       // Shapes whose x range ended before this one begins are done with.
       std::erase_if(open, [&](std::uint32_t j) { return sweep_[j].maxX < p.minX; });
