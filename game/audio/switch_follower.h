@@ -1,7 +1,12 @@
 // What the sound and music followers share: mute the audio source on their own
 // object by one of the menu's switches, read at creation, at the start, and on
-// the frame after any write to the store, in either scene. Between writes a
-// follower rests from the frame updates; the store's word of a write wakes it.
+// the frame after any write to the store, in either scene.
+//
+// The store's writes are watched once a step for the whole scene, by the
+// scene's `SwitchWatch` pass, which then has every active follower read its
+// switch again; a follower has no frame update of its own. One switched off
+// and on again (its object deactivated) reads its switch again on waking if
+// the store was written meanwhile.
 //
 // Easy to break: the switch is read again after every store write, never kept
 // from the scene's start, or a switch thrown in the menu would not reach a
@@ -14,16 +19,16 @@
 #include "game/state/progress.h"
 #include "platform/audio/audio.h"
 #include "platform/core/behaviour.h"
+#include "platform/core/scene.h"
 
 namespace game {
 
 class SwitchFollower : public gl::Behaviour {
  public:
   // Also at creation, so a source that plays on its first frame is not heard while switched off.
-  void OnCreated() override { Follow(false); }
+  void OnCreated() override;
   void OnStart() override { Follow(true); }
-  // Reads the switch only when the store was written since it last did.
-  void OnFrame() override;
+  void OnActivated() override;
   // The switch as last read: 0 on, else off.
   int isOn() const { return isOn_; }
 
@@ -33,6 +38,7 @@ class SwitchFollower : public gl::Behaviour {
   int isOn_ = 0;
 
  private:
+  friend class SwitchWatch;
   // Finds the source on the object (one still missing once the object has
   // started is said once in the debug log, and the follower does nothing),
   // then mutes it by the switch.
@@ -41,7 +47,22 @@ class SwitchFollower : public gl::Behaviour {
   Reader read_;
   gl::AudioSource* source_ = nullptr;
   bool reported_ = false;
+  bool started_ = false;
   std::uint64_t writesSeen_ = 0;  // the store's write count when the switch was read
+};
+
+// The scene's watch on the store for its followers: once a step, after the
+// timed tasks, a write since the last look has every active follower read its
+// switch again, in creation order. Made by the scene's first follower.
+class SwitchWatch : public gl::ScenePass {
+ public:
+  void Watch(gl::Scene& scene);
+  void Step() override;
+  void DropObject(const gl::Object*) override {}
+
+ private:
+  gl::Scene* scene_ = nullptr;
+  std::uint64_t writesSeen_ = 0;
 };
 
 }  // namespace game

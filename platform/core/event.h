@@ -6,10 +6,6 @@
 // when that behaviour ends, so no subscriber writes an unsubscribe by hand and a
 // reloaded scene never reaches a destroyed object.
 //
-// A handler subscribed once is called by the next raise only, then dropped:
-// what many sleepers that each want one word of the next raise use, so a
-// raise costs the sleepers there are, not every one that ever slept.
-//
 // Easy to break: handlers may subscribe and unsubscribe while the event is being
 // raised. Those added during a raise are first called by the next raise; those
 // removed during a raise are not called again, even later in the same raise.
@@ -35,11 +31,13 @@ class Event {
   // handler goes when the owner does.
   template <class Owner>
   Token Subscribe(const Owner& owner, std::function<void(Args...)> handler) {
-    return Add(owner, std::move(handler), false);
-  }
-  template <class Owner>
-  Token SubscribeOnce(const Owner& owner, std::function<void(Args...)> handler) {
-    return Add(owner, std::move(handler), true);
+    // An event that outlives scenes (a service's) and is seldom raised would
+    // otherwise keep every ended subscriber of every scene: the list is swept
+    // each time it has doubled since the last sweep, so it stays within twice
+    // the live handlers and a subscription costs the same however many there are.
+    if (handlers_.size() >= 2 * swept_) Compact();
+    handlers_.push_back({++last_, owner.lifetime().Watch(), std::move(handler)});
+    return last_;
   }
   void Unsubscribe(Token token) {
     for (auto& e : handlers_)
@@ -54,7 +52,6 @@ class Event {
     for (std::size_t i = 0; i < n; ++i) {
       if (!handlers_[i].handler || handlers_[i].owner.expired()) continue;
       auto handler = handlers_[i].handler;  // survives the handler unsubscribing itself
-      if (handlers_[i].once) handlers_[i].handler = nullptr;
       handler(args...);
     }
     --raising_;
@@ -74,18 +71,7 @@ class Event {
     Token token;
     std::weak_ptr<void> owner;
     std::function<void(Args...)> handler;
-    bool once;
   };
-  template <class Owner>
-  Token Add(const Owner& owner, std::function<void(Args...)> handler, bool once) {
-    // An event that outlives scenes (a service's) and is seldom raised would
-    // otherwise keep every ended subscriber of every scene: the list is swept
-    // each time it has doubled since the last sweep, so it stays within twice
-    // the live handlers and a subscription costs the same however many there are.
-    if (handlers_.size() >= 2 * swept_) Compact();
-    handlers_.push_back({++last_, owner.lifetime().Watch(), std::move(handler), once});
-    return last_;
-  }
   void Compact() {
     if (raising_ > 0) return;
     std::erase_if(handlers_, [](const Entry& e) { return !e.handler || e.owner.expired(); });

@@ -1,9 +1,8 @@
 // The player's progress: 32-bit integers under text keys. A missing key reads 0.
 // A store says in one short word where the progress goes, so a run's summary
 // can tell a tester when what it shows will not be there next launch.
-// A store counts the writes asked of it and says when one was asked, so a
-// reader that follows a key (the sound and music switches) reads it again only
-// after one.
+// A store counts the writes asked of it, so a reader that follows a key (the
+// sound and music switches) reads it again only after one.
 //
 // Easy to break: stores write through Put and PutAll, never by a SetInt of
 // their own, or a write would not be counted and a follower would miss it.
@@ -14,8 +13,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/core/event.h"
 
 namespace gl {
 
@@ -31,21 +28,16 @@ class ProgressStore {
   void SetInt(std::string_view key, std::int32_t value) {
     ++writes_;
     Put(key, value);
-    written_.Raise();
   }
   // Writes that belong together (a purchase, a move): all of them land, or
   // none does and false comes back, so a caller can refuse what it was doing.
   bool SetInts(const std::vector<KeyValue>& writes) {
     ++writes_;
-    const bool landed = PutAll(writes);
-    written_.Raise();
-    return landed;
+    return PutAll(writes);
   }
   // How many SetInt and SetInts calls were made, landed or not: what any key
   // reads can have changed only when this moved.
   std::uint64_t writes() const { return writes_; }
-  // Raised after each of those calls, once the write is made (or refused).
-  Event<>& written() { return written_; }
   // "ok" (kept on disk), "memory" (kept for this session only), "readonly"
   // (read from disk, this session's writes are not kept) or
   // "failed-writes=N" (kept on disk, but N writes did not land when made).
@@ -57,7 +49,6 @@ class ProgressStore {
   virtual void Put(std::string_view key, std::int32_t value) = 0;
   virtual bool PutAll(const std::vector<KeyValue>& writes) = 0;
   std::uint64_t writes_ = 0;
-  Event<> written_;
 };
 
 // Keeps everything in memory; for tests and for a store that could not be opened.

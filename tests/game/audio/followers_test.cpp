@@ -98,6 +98,20 @@ TEST(AudioFollowers, AFollowerReadsItsSwitchAgainAfterAnyWriteAndOnlyThen) {
   }
 }
 
+// A follower whose object sleeps through a thrown switch reads it as it wakes:
+// a hidden menu's sounds, shown after the sound was switched off, stay silent.
+TEST(AudioFollowers, AFollowerAsleepWhenASwitchIsThrownReadsItOnWaking) {
+  Followers f;
+  f.Load(0);
+  f.t.Steps(2);
+  gl::Object& fx = FindPath(f.t.scene(), "Root/Fx");
+  fx.SetActive(false);
+  f.t.store.SetInt(game::keys::kSound, 1);
+  f.t.Steps(3);
+  fx.SetActive(true);
+  EXPECT_TRUE(f.source("Fx").mute);
+}
+
 TEST(AudioFollowers, ASwitchThrownInOneSceneHoldsInTheNext) {
   Followers f;
   f.Load(0);

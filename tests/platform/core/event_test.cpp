@@ -2,7 +2,6 @@
 // their subscriber, and raising while handlers come and go.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,25 +81,6 @@ TEST_F(EventTest, HandlersMaySubscribeAndUnsubscribeWhileItIsRaised) {
   t.Steps(1);
   boom.Raise();
   EXPECT_EQ(boom.HandlerCount(), 0u);
-}
-
-// A handler subscribed once hears the next raise and no other; subscribing
-// again from inside its call, it hears the raise after (a sleeper woken, who
-// goes back to sleep).
-TEST_F(EventTest, AHandlerSubscribedOnceHearsOnlyTheNextRaise) {
-  gl::Event<int> written;
-  gl::Behaviour& a = Listener("A");
-  gl::Behaviour& b = Listener("B");
-  written.SubscribeOnce(a, [&](int n) { heard.push_back("a " + std::to_string(n)); });
-  std::function<void(int)> again = [&](int n) {
-    heard.push_back("b " + std::to_string(n));
-    if (n < 3) written.SubscribeOnce(b, again);
-  };
-  written.SubscribeOnce(b, again);
-  written.Subscribe(a, [&](int n) { heard.push_back("always " + std::to_string(n)); });
-  for (int n = 1; n <= 4; ++n) written.Raise(n);
-  EXPECT_EQ(heard, (std::vector<std::string>{"a 1", "b 1", "always 1", "always 2", "b 2", "always 3", "b 3", "always 4"}));
-  EXPECT_EQ(written.HandlerCount(), 1u);
 }
 
 }  // namespace
