@@ -5,7 +5,8 @@
 //   2. OnFrame() on every active behaviour, in creation order (objects created
 //      during the step start in the next one), but for those resting;
 //   3. timed tasks whose wait has run out resume, in the order they began waiting;
-//   4. the scene's passes: the contacts report new overlaps of trigger shapes to both sides;
+//   4. the scene's passes, in the order they were made (the contacts report new
+//      overlaps of trigger shapes to both sides);
 //   5. destroys take effect; the engine then performs a requested scene load.
 #pragma once
 
