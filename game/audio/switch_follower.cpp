@@ -1,5 +1,8 @@
 #include "game/audio/switch_follower.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/services/services.h"
@@ -16,11 +19,12 @@ void SwitchFollower::OnActivated() {
   if (scene().store().writes() != writesSeen_) Follow(started_);
 }
 
-void SwitchFollower::Follow(bool started) {
+void SwitchFollower::Follow(bool started) { Apply(started, (Progress(scene().store()).*read_)()); }
+
+void SwitchFollower::Apply(bool started, int switchValue) {
   started_ = started_ || started;
-  gl::ProgressStore& store = scene().store();
-  writesSeen_ = store.writes();
-  isOn_ = (Progress(store).*read_)();
+  writesSeen_ = scene().store().writes();
+  isOn_ = switchValue;
   if (!source_) source_ = object().Get<gl::AudioSource>();
   if (!source_ && started_ && !reported_) {
     reported_ = true;
@@ -39,7 +43,18 @@ void SwitchWatch::Step() {
   const std::uint64_t writes = scene_->store().writes();
   if (writes == writesSeen_) return;
   writesSeen_ = writes;
-  scene_->ForEachBehaviour<SwitchFollower>([](SwitchFollower& f) { f.Follow(f.started_); });
+  // A crowd's followers share two switches: each is read once.
+  struct Read {
+    SwitchFollower::Reader read;
+    int value;
+  };
+  std::vector<Read> reads;
+  Progress progress(scene_->store());
+  scene_->ForEachBehaviour<SwitchFollower>([&](SwitchFollower& f) {
+    auto it = std::find_if(reads.begin(), reads.end(), [&](const Read& r) { return r.read == f.read_; });
+    if (it == reads.end()) it = reads.insert(reads.end(), {f.read_, (progress.*f.read_)()});
+    f.Apply(f.started_, it->value);
+  });
 }
 
 }  // namespace game

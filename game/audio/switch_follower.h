@@ -43,6 +43,8 @@ class SwitchFollower : public gl::Behaviour {
   // started is said once in the debug log, and the follower does nothing),
   // then mutes it by the switch.
   void Follow(bool started);
+  // The same with the switch already read (the watch reads each switch once for all).
+  void Apply(bool started, int switchValue);
   const char* kind_;
   Reader read_;
   gl::AudioSource* source_ = nullptr;
