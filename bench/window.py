@@ -14,7 +14,9 @@ window's resident memory through a bot's recorded run replayed in the window
 
 bench/run and bench/cold_start.py measure several builds with the same
 functions, side by side: cold starts taken in turn run by run, the idle CPU
-and the memory of every build at once, over the same seconds.
+and the memory of every build at once, over the same seconds, each build in a
+virtual display of its own (two windows on one display are not alike: the one
+on top has the focus, and a window without it draws less).
 
 Easy to break: every run gets a save of its own in a fresh folder, so a first
 launch is measured each time and nothing touches the player's own save; and a
@@ -46,17 +48,23 @@ def rss_mb(pid):
 
 
 class Display:
-    """The display to open windows on: the one there is, or an Xvfb of our own."""
+    """The display to open windows on: the one there is, or an Xvfb of our own
+    (`own`: one of our own even when there is a display)."""
 
-    def __init__(self):
+    def __init__(self, own=False):
         self.server = None
         self.env = dict(os.environ)
         # A sound device that takes the sound and plays it nowhere, unless one is
         # asked for: the sound's making and mixing are measured on every machine.
         self.env.setdefault("SDL_AUDIODRIVER", "dummy")
-        if self.env.get("DISPLAY") or not shutil.which("Xvfb"):
+        if (self.env.get("DISPLAY") and not own) or not shutil.which("Xvfb"):
+            if own:
+                self.env.pop("DISPLAY", None)
             return
-        name = f":{300 + os.getpid() % 300}"
+        # A display number no other server holds.
+        number = next(n for k in range(300) for n in [300 + (os.getpid() + k) % 300]
+                      if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"))
+        name = f":{number}"
         self.server = subprocess.Popen(["Xvfb", name, "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.env["DISPLAY"] = name
@@ -70,6 +78,30 @@ class Display:
         if self.server:
             self.server.send_signal(signal.SIGTERM)
             self.server.wait()
+
+
+def displays_for(binaries, display):
+    """A display a build for builds measured at once: two windows on one display
+    are not alike (the one on top has the focus, and a window without it draws
+    less). Without Xvfb for the others, the one display, and they take turns."""
+    out = [display]
+    for _ in binaries[1:]:
+        d = Display(own=True)
+        if not d.env.get("DISPLAY"):
+            break
+        out.append(d)
+    return out
+
+
+def at_once(binaries, displays, measure):
+    """measure(binaries, displays) -> {binary: figure}, every build at once on a
+    display of its own, or in turn when there are not displays enough."""
+    if len(displays) >= len(binaries):
+        return measure(binaries, displays)
+    out = {}
+    for b in binaries:
+        out.update(measure([b], displays[:1]))
+    return out
 
 
 def start(binary, display, args, env=None):
@@ -146,10 +178,11 @@ def cold_start(binary, display, runs):
     return cold_starts([binary], display, runs)[binary]
 
 
-def idle_cpu(binaries, display, env=None):
-    """Each build's CPU at the idle menu, every build at once over the same 10 s."""
+def idle_cpu(binaries, displays, env=None):
+    """Each build's CPU at the idle menu, every build at once (each on its
+    display) over the same 10 s."""
     args = ["--exit-after", "14"]
-    started = [(b, *start(b, display, args, env)) for b in binaries]
+    started = [(b, *start(b, d, args, env)) for b, d in zip(binaries, displays)]
     try:
         time.sleep(3)  # past the start and the menu's first moments
         c0, t0 = [cpu_seconds(p.pid) for _, p, _ in started], time.perf_counter()
@@ -166,13 +199,14 @@ def idle_cpu(binaries, display, env=None):
     return {b: (c1[i] - c0[i]) / (t1 - t0) * 100 for i, (b, _, _) in enumerate(started)}
 
 
-def tour(binaries, display, seconds):
+def tour(binaries, displays, seconds):
     """Each build's resident memory through a bot's run of SECONDS replayed in
-    its window (each build replays its own recording), all at once."""
+    its window (each build replays its own recording), all at once, each on its
+    display."""
     work = tempfile.mkdtemp(prefix="gl-tour-")
     started = []
     try:
-        for i, binary in enumerate(binaries):
+        for i, (binary, display) in enumerate(zip(binaries, displays)):
             log = os.path.join(work, f"tour{i}.log")
             e = dict(os.environ, HOME=work, GRAVELOCK_SAVE=os.path.join(work, f"record{i}.db"))
             record = [binary, "--headless", "--bot", "--seed", "1", "--seconds", str(seconds), "--record", log]
@@ -215,12 +249,17 @@ def figures(binaries, display, runs, tour_seconds):
     out = {b: {} for b in binaries}
     for b, f in cold_starts(binaries, display, runs).items():
         out[b]["cold_start"] = f
-    for key, env in (("idle_cpu_percent", None), ("idle_cpu_percent_software", {"SDL_RENDER_DRIVER": "software"})):
-        for b, f in idle_cpu(binaries, display, env).items():
-            out[b][key] = f
-    if tour_seconds:
-        for b, f in tour(binaries, display, tour_seconds).items():
-            out[b]["tour"] = f
+    displays = displays_for(binaries, display)
+    try:
+        for key, env in (("idle_cpu_percent", None), ("idle_cpu_percent_software", {"SDL_RENDER_DRIVER": "software"})):
+            for b, f in at_once(binaries, displays, lambda bs, ds: idle_cpu(bs, ds, env)).items():
+                out[b][key] = f
+        if tour_seconds:
+            for b, f in at_once(binaries, displays, lambda bs, ds: tour(bs, ds, tour_seconds)).items():
+                out[b]["tour"] = f
+    finally:
+        for d in displays[1:]:
+            d.close()
     return out
 
 
