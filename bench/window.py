@@ -135,6 +135,14 @@ def finished(p, binary, args):
         raise ChildFailed(f"{binary} {' '.join(args)} exited with {p.returncode}")
 
 
+def let_go(p, home):
+    """Ends a game still running (a measure that failed on the way) and removes its home."""
+    if p.poll() is None:
+        p.kill()
+        p.wait()
+    shutil.rmtree(home, ignore_errors=True)
+
+
 def summary(figures, runs, to):
     return {"median_ms": statistics.median(figures), "min_ms": min(figures), "max_ms": max(figures), "runs": runs,
             "to": to}
@@ -192,10 +200,7 @@ def idle_cpu(binaries, displays, env=None):
             finished(p, b, args)
     finally:
         for _, p, home in started:
-            if p.poll() is None:
-                p.kill()
-                p.wait()
-            shutil.rmtree(home, ignore_errors=True)
+            let_go(p, home)
     return {b: (c1[i] - c0[i]) / (t1 - t0) * 100 for i, (b, _, _) in enumerate(started)}
 
 
@@ -227,10 +232,7 @@ def tour(binaries, displays, seconds):
             finished(p, b, args)
     finally:
         for _, _, p, home in started:
-            if p.poll() is None:
-                p.kill()
-                p.wait()
-            shutil.rmtree(home, ignore_errors=True)
+            let_go(p, home)
         shutil.rmtree(work, ignore_errors=True)
     return {b: memory(samples[b], seconds) for b in binaries}
 
