@@ -52,11 +52,11 @@ class Behaviour {
   virtual void HashState(StateHasher& /*h*/) const {}
 
  protected:
-  // A behaviour with nothing to do until something happens to it (a source
-  // that is not playing, a follower with no write to read) leaves the frame
-  // updates with Rest(), from the end of this frame; Wake() brings it back in
-  // its place in the creation order: woken in a frame before its turn, it
-  // still has its turn in that frame, as if it had never rested.
+  // A behaviour with nothing to do until something happens to it (a sound
+  // source that is not playing) leaves the frame updates with Rest(), from the
+  // end of this frame; Wake() brings it back in its place in the creation
+  // order: woken in a frame before its turn, it still has its turn in that
+  // frame, as if it had never rested.
   void Rest() { resting_ = true; }
   void Wake();
 

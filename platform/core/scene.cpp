@@ -77,7 +77,8 @@ void Scene::Hook(Behaviour* b) {
 void Scene::Reframe(Behaviour* b) {
   if (b->frameless_ || b->framed_) return;
   b->framed_ = true;
-  // Many wake at once (every follower at a store write): they join in one merge.
+  // Those woken between two updates (many sources at once, a wave's cries)
+  // join in one merge, not one insertion each.
   woken_.push_back(b);
 }
 
