@@ -9,6 +9,9 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <chrono>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -341,6 +344,13 @@ std::uint64_t DesktopSession::steps() const { return state_->step; }
 std::unique_ptr<DesktopSession> DesktopSession::Begin(const TypeRegistry& registry, Services services,
                                                       const EngineOptions& options, const DesktopOptions& desktop,
                                                       int* exitCode) {
+#if defined(__GLIBC__)
+  // Pictures are rasterised on workers, and the C library gives each thread
+  // that allocates an arena of its own; what a worker's pictures free stays
+  // in its arena, so the window's memory kept growing with every arena a
+  // worker had used. Two arenas hold the window's allocations.
+  mallopt(M_ARENA_MAX, 2);
+#endif
   auto s = std::make_unique<State>(registry, services, options, desktop);
   *exitCode = 0;
   if (!HaveDisplay()) {
