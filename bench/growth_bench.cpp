@@ -31,11 +31,12 @@ namespace {
 using testing_support::GameFixture;
 using bench_support::Crowd;
 
-// A run on the mansion with its boss on and a round about the player: the
-// spawner, the big monster and every pass go on as in play.
 // Rounds laid along the corridor this far apart: beyond one another's reach.
 constexpr float kRoundsApart = 60;
 
+// A run on the mansion with its boss on and rounds about the player (the
+// later ones `apart` further on each): the spawner, the big monster and every
+// pass go on as in play.
 std::unique_ptr<GameFixture> BossRound(int stacks, float apart) {
   auto g = std::make_unique<GameFixture>(7);
   g->StartRun(game::kMansion);
