@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "game/bot/bot.h"
 #include "game/ui/menu_manager.h"
@@ -22,7 +21,6 @@ using testing_support::ReadFile;
 using testing_support::TempDir;
 
 constexpr const char* kVersion = "test";
-
 
 // A player (the bot) at the game from its menu, with the window's advert network.
 struct Session {

@@ -110,7 +110,6 @@ TEST_F(ContactsTest, AContactSaysWhichShapeOfEachSideTouched) {
   EXPECT_EQ(hits.heard, std::vector<std::string>{"front"});
 }
 
-
 // A wave of shapes made between two steps, in no order along x, among shapes
 // already sorted from earlier steps: every overlapping pair is reported, once
 // to each side, as if they had come one by one. Boxes 1.5 wide on whole units
