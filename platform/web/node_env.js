@@ -1,7 +1,21 @@
 // The headless game under node: it sees the real environment (HOME,
 // XDG_DATA_HOME, GRAVELOCK_SAVE), as the native one does, so its default save
-// is the same file; and it reads its wasm from the disk itself (node's fetch()
-// would be taken for a browser's and handed a file path).
+// is the same file; it reads its wasm from the disk itself (node's fetch()
+// would be taken for a browser's and handed a file path); and it tunes V8's
+// tier-up before the wasm is compiled: set after that, the flags do nothing.
+
+// V8 runs each function first as quickly compiled code and recompiles the busy
+// ones with its optimising compiler on background threads. Left to itself it
+// recompiles the start's code too (the documents' parser, SQLite's) on every
+// thread it has, half a second of work that a loaded or two-core machine takes
+// from the game: a bigger budget leaves the start's code alone and two threads
+// leave the game one. A flag given to node by hand wins.
+(function () {
+  var given = process.execArgv.join(" ") + " " + (process.env.NODE_OPTIONS || "");
+  var tiering = { "--wasm-tiering-budget": 10000000, "--wasm-num-compilation-tasks": 2 };
+  for (var flag in tiering)
+    if (given.indexOf(flag) < 0) require("v8").setFlagsFromString(flag + "=" + tiering[flag]);
+})();
 Module.preRun = [].concat(Module.preRun || []);
 Module.preRun.push(function () {
   var env = process.env;
