@@ -243,8 +243,15 @@ const OperationInfo* TypeInfo::FindOperation(std::string_view n) const {
 
 void TypeRegistry::Insert(std::unique_ptr<TypeInfo> info) {
   auto it = std::find_if(types_.begin(), types_.end(), [&](const auto& t) { return t->name == info->name; });
-  if (it != types_.end()) *it = std::move(info);
-  else types_.push_back(std::move(info));
+  info->slot = static_cast<std::size_t>(it - types_.begin());
+  const TypeInfo* kept = info.get();
+  if (it != types_.end()) {
+    byType_.erase((*it)->type);
+    *it = std::move(info);
+  } else {
+    types_.push_back(std::move(info));
+  }
+  byType_[kept->type] = kept;
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
@@ -254,9 +261,8 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) const {
 }
 
 const TypeInfo* TypeRegistry::Find(std::type_index type) const {
-  for (auto& t : types_)
-    if (t->type == type) return t.get();
-  return nullptr;
+  auto it = byType_.find(type);
+  return it == byType_.end() ? nullptr : it->second;
 }
 
 void CheckRequired(const ObjectTemplate& tree) {

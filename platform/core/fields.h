@@ -20,6 +20,7 @@
 #include <string_view>
 #include <typeindex>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/assets.h"
@@ -256,6 +257,7 @@ struct TypeInfo {
   // Whether the kind has a start or a frame update of its own: the scene never
   // visits, step after step, behaviours (a hidden menu's pictures) that have neither.
   bool hasStart = true, hasFrame = true;
+  std::size_t slot = 0;  // its place in the registry, for tables kept by type
 
   const FieldInfo* FindField(std::string_view n) const;
   const OperationInfo* FindOperation(std::string_view n) const;
@@ -372,6 +374,9 @@ class TypeRegistry {
  private:
   void Insert(std::unique_ptr<TypeInfo> info);
   std::vector<std::unique_ptr<TypeInfo>> types_;
+  // By C++ type: a behaviour added in code is looked up here, and comparing
+  // type names one registered type after another cost a string compare each.
+  std::unordered_map<std::type_index, const TypeInfo*> byType_;
 };
 
 // Throws DataError naming the first behaviour of the tree that leaves a required

@@ -147,11 +147,11 @@ Object* Object::Find(std::string_view path) const {
   return const_cast<Object*>(at);
 }
 
-Behaviour& Object::AddBehaviour(std::unique_ptr<Behaviour> b) {
+Behaviour& Object::AddBehaviour(std::unique_ptr<Behaviour> b, const TypeInfo* type) {
   Behaviour* raw = b.get();
   raw->object_ = this;
   behaviours_.push_back(std::move(b));
-  scene_->Register(raw);
+  scene_->Register(raw, type);
   return *raw;
 }
 

@@ -93,7 +93,8 @@ class Object {
     AddBehaviour(std::move(b));
     return ref;
   }
-  Behaviour& AddBehaviour(std::unique_ptr<Behaviour> b);
+  // `type`, when known, is b's registered type; otherwise the registry is asked.
+  Behaviour& AddBehaviour(std::unique_ptr<Behaviour> b, const TypeInfo* type = nullptr);
   const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
 
  private:

@@ -40,14 +40,28 @@ const Scene::Kind& Scene::MakeKind(std::size_t number, void* (*cast)(Behaviour*)
   auto kind = std::make_unique<Kind>();
   kind->cast = cast;
   for (Behaviour* b : behaviours_)
-    if (void* as = cast(b)) kind->members.push_back({b, as});
+    if (void* as = kind->As(b)) kind->members.push_back({b, as});
   kinds_[number] = std::move(kind);
   return *kinds_[number];
 }
 
-void Scene::Register(Behaviour* b) {
+void* Scene::Kind::As(Behaviour* b) {
+  const TypeInfo* type = b->type_;
+  if (!type) return cast(b);
+  if (byType.size() <= type->slot) byType.resize(type->slot + 1);
+  Cast& c = byType[type->slot];
+  if (c.type != type) {
+    void* as = cast(b);
+    c = {type, as ? static_cast<char*>(as) - reinterpret_cast<char*>(b) : 0, as != nullptr};
+    return as;
+  }
+  return c.is ? reinterpret_cast<char*>(b) + c.offset : nullptr;
+}
+
+void Scene::Register(Behaviour* b, const TypeInfo* type) {
   b->order_ = nextOrder_++;
-  if (ctx_.registry) b->type_ = ctx_.registry->Find(typeid(*b));
+  // A behaviour made from scene data comes with its type; one added in code is looked up.
+  b->type_ = type ? type : ctx_.registry ? ctx_.registry->Find(typeid(*b)) : nullptr;
   behaviours_.push_back(b);
   // A kind with neither update is started at once: there is nothing to wait
   // for. One with a frame update but no start still waits for its first step
@@ -62,7 +76,7 @@ void Scene::Register(Behaviour* b) {
   }
   for (auto& kind : kinds_)
     if (kind)
-      if (void* as = kind->cast(b)) kind->members.push_back({b, as});
+      if (void* as = kind->As(b)) kind->members.push_back({b, as});
   if (batchDepth_ > 0) batched_.push_back(b);
   else Hook(b);
 }
@@ -130,7 +144,7 @@ Object* Scene::BuildTree(const ObjectTemplate& t, Object* parent, const Vec3* po
   // Every behaviour exists before any field is set, so references can point anywhere.
   std::vector<std::pair<Behaviour*, const BehaviourSpec*>> made;
   for (std::size_t i = 0; i < t.nodes.size(); ++i)
-    for (const auto& bs : t.nodes[i].behaviours) made.emplace_back(&nodes[i]->AddBehaviour(bs.type->make()), &bs);
+    for (const auto& bs : t.nodes[i].behaviours) made.emplace_back(&nodes[i]->AddBehaviour(bs.type->make(), bs.type), &bs);
   for (auto& [b, bs] : made)
     for (const auto& set : bs->setters) set(*b, nodes.data() + bs->docBase);
   EndBatch();

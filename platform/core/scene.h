@@ -172,7 +172,7 @@ class Scene {
  private:
   friend class Object;
   friend class Behaviour;
-  void Register(Behaviour* b);
+  void Register(Behaviour* b, const TypeInfo* type);
   void Hook(Behaviour* b);
   // Puts a woken behaviour back among the frame updates, in creation order:
   // noted here, merged in before the next update is made.
@@ -193,6 +193,17 @@ class Scene {
   struct Kind {
     void* (*cast)(Behaviour*);
     std::vector<Kinded> members;
+    // By registered type (its slot in the registry): whether a behaviour of
+    // that type is of this kind, and where the kind sits in it. The answer is
+    // the same for every behaviour of one type, so the cast is made once per
+    // type, not once per behaviour made.
+    struct Cast {
+      const TypeInfo* type = nullptr;  // the type this answer is for; null: not asked yet
+      std::ptrdiff_t offset = 0;
+      bool is = false;
+    };
+    std::vector<Cast> byType;
+    void* As(Behaviour* b);
   };
   // Each kind gets a small number the first time any scene looks it up.
   static std::size_t NextKindNumber();
