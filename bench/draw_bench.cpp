@@ -82,7 +82,7 @@ void BossFightFrame(benchmark::State& state) {
   g.find("BossManager").Get<game::BossManager>()->StartBoss();
   g.Seconds(4);  // the boss comes on
   if (!g.find("BossManager").Get<game::BossManager>()->FightUnderway()) state.SkipWithError("no boss fight");
-  bench_support::Crowd(g, game::kMansion);
+  bench_support::MakeCrowd(g, game::kMansion);
   g.Steps(2);
   Offscreen off;
   gl::SceneRenderer draw(off.renderer, GRAVELOCK_ASSETS);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include "crowd.h"
@@ -21,19 +22,21 @@ void BusiestRound(benchmark::State& state) {
   std::size_t objects = 0;
   auto g = std::make_unique<GameFixture>(7);
   g->StartRun(map);
+  auto crowd = std::make_unique<Crowd>(*g, map);
   int sinceTopUp = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    // A run ends: start another. Every second: the corridor filled again.
+    // A run ends: start another. Every second: the round made full again.
     if (g->player().health() < 1) {
       g = std::make_unique<GameFixture>(7);
       g->StartRun(map);
+      crowd = std::make_unique<Crowd>(*g, map);
       sinceTopUp = 0;
     }
     g->t.audio.plays.clear();  // the test engine's record of sounds, not the game's
     if (sinceTopUp-- <= 0) {
       g->player().GrantInvulnerability(5);
-      Crowd(*g, map);
+      crowd->TopUp();
       sinceTopUp = 60;
     }
     state.ResumeTiming();

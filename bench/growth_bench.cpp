@@ -1,8 +1,9 @@
 // The busiest real step, and how the step grows with real content. A boss fight
 // with its spawner left on and a full round of enemies, traps, loot and bullets
 // about the player, each step timed on its own (p99). Every second the round
-// is made again, whole, between two steps; that step is timed on its own too
-// (WaveStep). Then the same round 1 to 16 times over: laid one after another
+// is made full again between two steps: what was killed, picked up or left
+// behind is made anew in its place. The step after a whole round is made at
+// once is timed on its own (WaveStep). Then the same round 1 to 16 times over: laid one after another
 // along the corridor, as the game lays its content, the step must grow with
 // the objects, no faster, so the figure is the time per object at each count
 // (StackedStep). Piled on one spot instead (PiledStep), bullets flying through
@@ -37,15 +38,22 @@ constexpr float kRoundsApart = 60;
 // A run on the mansion with its boss on and rounds about the player (the
 // later ones `apart` further on each): the spawner, the big monster and every
 // pass go on as in play.
-std::unique_ptr<GameFixture> BossRound(int stacks, float apart) {
-  auto g = std::make_unique<GameFixture>(7);
-  g->StartRun(game::kMansion);
-  g->player().GrantInvulnerability(1000);
-  g->find("BossManager").Get<game::BossManager>()->StartBoss();
-  g->Seconds(4);  // the boss comes on
-  for (int k = 0; k < stacks; ++k) Crowd(*g, game::kMansion, apart * static_cast<float>(k));
-  return g;
-}
+struct BossRound {
+  BossRound(int stacks, float apart) : g(std::make_unique<GameFixture>(7)) {
+    g->StartRun(game::kMansion);
+    g->player().GrantInvulnerability(1000);
+    g->find("BossManager").Get<game::BossManager>()->StartBoss();
+    g->Seconds(4);  // the boss comes on
+    for (int k = 0; k < stacks; ++k) rounds.emplace_back(*g, game::kMansion, apart * static_cast<float>(k));
+    TopUp();
+  }
+  bool Over() { return g->player().health() < 1 || !g->find("BossManager").Get<game::BossManager>()->FightUnderway(); }
+  void TopUp() {
+    for (Crowd& c : rounds) c.TopUp();
+  }
+  std::unique_ptr<GameFixture> g;
+  std::vector<Crowd> rounds;
+};
 
 double CpuMicroseconds() {
   timespec t{};
@@ -63,22 +71,23 @@ struct Timed {
 
 Timed Steps(benchmark::State& state, int stacks, float apart = 0) {
   Timed t;
-  auto g = BossRound(stacks, apart);
+  auto fight = std::make_unique<BossRound>(stacks, apart);
   int sinceTopUp = 60;
   for (auto _ : state) {
     state.PauseTiming();
     bool wave = false;
-    if (g->player().health() < 1 || !g->find("BossManager").Get<game::BossManager>()->FightUnderway()) {
-      g = BossRound(stacks, apart);
+    if (fight->Over()) {
+      fight = std::make_unique<BossRound>(stacks, apart);
       sinceTopUp = 60;
       wave = true;
     }
+    GameFixture* g = fight->g.get();
     if (g->player().health() < g->player().startingHealth()) g->player().Heal();
     g->t.audio.plays.clear();
-    // Every second: the corridor filled again, as many times as asked.
+    // Every second: each round made full again.
     if (sinceTopUp-- <= 0) {
       g->player().GrantInvulnerability(1000);
-      for (int k = 0; k < stacks; ++k) Crowd(*g, game::kMansion, apart * static_cast<float>(k));
+      fight->TopUp();
       sinceTopUp = 60;
       wave = true;
     }
@@ -104,9 +113,9 @@ void BusiestRealStep(benchmark::State& state) {
   state.counters["p50_us"] = t.us[t.us.size() / 2];
   state.counters["p99_us"] = t.us[t.us.size() * 99 / 100];
   state.counters["p99_cpu_us"] = t.cpuUs[t.cpuUs.size() * 99 / 100];
-  // A round made whole between two steps is one step in 61 here, more than
-  // one in a hundred, so the p99 is that step's; without them, the p99 of play
-  // in the same crowd.
+  // A round made full between two steps is one step in 61 here, more than
+  // one in a hundred, so the p99 may be that step's; without them, the p99 of
+  // play in the same crowd.
   state.counters["p99_between_waves_us"] = t.betweenUs[t.betweenUs.size() * 99 / 100];
   state.counters["max_objects"] = static_cast<double>(t.objects);
 }
@@ -117,17 +126,19 @@ BENCHMARK(BusiestRealStep)->Iterations(6000)->Unit(benchmark::kMicrosecond);
 // scene's first step meets its objects.
 void WaveStep(benchmark::State& state) {
   std::vector<double> us;
-  auto g = BossRound(1, 0);
+  auto fight = std::make_unique<BossRound>(1, 0);
   for (auto _ : state) {
     state.PauseTiming();
-    if (g->player().health() < 1 || !g->find("BossManager").Get<game::BossManager>()->FightUnderway()) g = BossRound(1, 0);
+    if (fight->Over()) fight = std::make_unique<BossRound>(1, 0);
+    GameFixture* g = fight->g.get();
     g->player().GrantInvulnerability(1000);
+    fight->rounds[0].Clear();  // gone by the end of the next step, so the round is made whole
     for (int k = 0; k < 60; ++k) {
       if (g->player().health() < g->player().startingHealth()) g->player().Heal();
       g->t.audio.plays.clear();
       g->t.engine.Step();
     }
-    Crowd(*g, game::kMansion);
+    fight->TopUp();
     state.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
     g->t.engine.Step();
