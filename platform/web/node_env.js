@@ -12,7 +12,7 @@
 // leave the game one. A flag given to node by hand wins.
 (function () {
   var given = process.execArgv.join(" ") + " " + (process.env.NODE_OPTIONS || "");
-  var tiering = { "--wasm-tiering-budget": 10000000, "--wasm-num-compilation-tasks": 2 };
+  var tiering = { "--wasm-tiering-budget": 50000000, "--wasm-num-compilation-tasks": 2 };
   for (var flag in tiering)
     if (given.indexOf(flag) < 0) require("v8").setFlagsFromString(flag + "=" + tiering[flag]);
 })();
