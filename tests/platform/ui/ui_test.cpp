@@ -90,4 +90,29 @@ TEST_F(UiTest, OnlyTheTopmostShownAndInteractableButtonTakesTheTap) {
   EXPECT_EQ(under, 1) << "a hidden one does not";
 }
 
+// The drawing order decides across the tree: a child is drawn after its
+// parent's earlier siblings, and a hidden panel hides the buttons inside it.
+TEST_F(UiTest, AButtonInsideALaterPanelIsOnTopAndAHiddenPanelTakesItsButtonsAway) {
+  int under = 0, inside = 0, sideways = 0;
+  Button(Rect("Under", {0.5f, 0.5f}, {300, 80}), &under);
+  gl::Object& panel = s.CreateObject("Panel");
+  Button(Rect("Inside", {0.5f, 0.5f}, {300, 80}, {}, &panel), &inside);
+  // A button with no rect of its own is never hit, wherever it is.
+  Button(s.CreateObject("NoRect"), &sideways);
+  auto tap = [&] {
+    Touch({640, 360}, gl::TouchPhase::Began);
+    Touch({640, 360}, gl::TouchPhase::Ended);
+  };
+  t.Steps(1);
+  tap();
+  EXPECT_EQ(inside, 1);
+  EXPECT_EQ(under, 0);
+  EXPECT_EQ(gl::HitTestButton(s, {640, 360}), panel.GetChild(0)->Get<gl::UiButton>());
+  panel.SetActive(false);
+  tap();
+  EXPECT_EQ(inside, 1);
+  EXPECT_EQ(under, 1);
+  EXPECT_EQ(sideways, 0);
+}
+
 }  // namespace
