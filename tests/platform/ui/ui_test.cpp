@@ -29,6 +29,10 @@ struct UiTest : ::testing::Test {
     f.touches.push_back({0, at, phase});
     t.engine.Step(f);
   }
+  void Tap(gl::Vec2 at) {
+    Touch(at, gl::TouchPhase::Began);
+    Touch(at, gl::TouchPhase::Ended);
+  }
 };
 
 TEST_F(UiTest, RectanglesSitAtTheirAnchorsAndScaledParentsShrinkTheirInsides) {
@@ -74,19 +78,15 @@ TEST_F(UiTest, OnlyTheTopmostShownAndInteractableButtonTakesTheTap) {
   gl::Object& top = Rect("Over", {0.5f, 0.5f}, {300, 80});
   auto& b = Button(top, &over);
   t.Steps(1);
-  auto tap = [&] {
-    Touch({640, 360}, gl::TouchPhase::Began);
-    Touch({640, 360}, gl::TouchPhase::Ended);
-  };
-  tap();
+  Tap({640, 360});
   EXPECT_EQ(over, 1);
   EXPECT_EQ(under, 0);
   b.interactable = false;
-  tap();
+  Tap({640, 360});
   EXPECT_EQ(over, 1);
   EXPECT_EQ(under, 0) << "a disabled button still covers what is under it";
   top.SetActive(false);
-  tap();
+  Tap({640, 360});
   EXPECT_EQ(under, 1) << "a hidden one does not";
 }
 
@@ -99,17 +99,13 @@ TEST_F(UiTest, AButtonInsideALaterPanelIsOnTopAndAHiddenPanelTakesItsButtonsAway
   Button(Rect("Inside", {0.5f, 0.5f}, {300, 80}, {}, &panel), &inside);
   // A button with no rect of its own is never hit, wherever it is.
   Button(s.CreateObject("NoRect"), &sideways);
-  auto tap = [&] {
-    Touch({640, 360}, gl::TouchPhase::Began);
-    Touch({640, 360}, gl::TouchPhase::Ended);
-  };
   t.Steps(1);
-  tap();
+  Tap({640, 360});
   EXPECT_EQ(inside, 1);
   EXPECT_EQ(under, 0);
   EXPECT_EQ(gl::HitTestButton(s, {640, 360}), panel.GetChild(0)->Get<gl::UiButton>());
   panel.SetActive(false);
-  tap();
+  Tap({640, 360});
   EXPECT_EQ(inside, 1);
   EXPECT_EQ(under, 1);
   EXPECT_EQ(sideways, 0);
