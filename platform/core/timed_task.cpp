@@ -32,6 +32,8 @@ void TaskScheduler::Start(TimedTask task, Behaviour& owner, Object& object) {
   record->handle.promise().record = record.get();
   TaskRecord* raw = record.get();
   records_.push_back(std::move(record));
+  byOwner_[&owner].push_back(raw);
+  byObject_[&object].push_back(raw);
   Run(raw);
 }
 
@@ -61,8 +63,15 @@ void TaskScheduler::Run(TaskRecord* record) {
 void TaskScheduler::Finish(TaskRecord* record) {
   if (record->handle) record->handle.destroy();
   record->handle = {};
+  if (record->finished) return;
   record->finished = true;
   dirty_ = true;
+  for (auto [index, key] : {std::pair{&byOwner_, static_cast<const void*>(record->owner)}, std::pair{&byObject_, static_cast<const void*>(record->object)}}) {
+    auto it = index->find(key);
+    if (it == index->end()) continue;
+    std::erase(it->second, record);
+    if (it->second.empty()) index->erase(it);
+  }
 }
 
 void TaskScheduler::ResumeDue() {
@@ -82,22 +91,22 @@ void TaskScheduler::ResumeDue() {
   Compact();
 }
 
-void TaskScheduler::CancelObject(const Object* object) {
-  for (auto& r : records_) {
-    if (r->finished || r->object != object) continue;
+void TaskScheduler::Cancel(std::unordered_map<const void*, std::vector<TaskRecord*>>& index, const void* key) {
+  auto it = index.find(key);
+  if (it == index.end()) return;
+  // Finishing a task takes it off the list, so go through a copy.
+  const std::vector<TaskRecord*> tasks = it->second;
+  for (TaskRecord* r : tasks) {
+    if (r->finished) continue;
     r->cancelled = true;
     // A running task is finished by Run() once it suspends.
-    if (!r->running) Finish(r.get());
+    if (!r->running) Finish(r);
   }
 }
 
-void TaskScheduler::CancelOwner(const Behaviour* owner) {
-  for (auto& r : records_) {
-    if (r->finished || r->owner != owner) continue;
-    r->cancelled = true;
-    if (!r->running) Finish(r.get());
-  }
-}
+void TaskScheduler::CancelObject(const Object* object) { Cancel(byObject_, object); }
+
+void TaskScheduler::CancelOwner(const Behaviour* owner) { Cancel(byOwner_, owner); }
 
 std::size_t TaskScheduler::LiveCount() const {
   return static_cast<std::size_t>(

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -96,10 +97,16 @@ class TaskScheduler {
   void Run(TaskRecord* record);
   void Finish(TaskRecord* record);
   void Compact();
+  // Ends the unfinished tasks of one owner or object, in the order they began.
+  void Cancel(std::unordered_map<const void*, std::vector<TaskRecord*>>& index, const void* key);
 
   const double* now_;
   std::vector<std::unique_ptr<TaskRecord>> records_;
   std::vector<TaskRecord*> due_;
+  // The unfinished tasks of each owner and of each object, in the order they
+  // began: a crowd's removals end their own tasks, not a scan of every task
+  // for each behaviour removed.
+  std::unordered_map<const void*, std::vector<TaskRecord*>> byOwner_, byObject_;
   std::uint64_t nextSeq_ = 1;
   std::uint64_t step_ = 0;
   bool dirty_ = false;

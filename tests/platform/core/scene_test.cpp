@@ -144,6 +144,36 @@ TEST_F(SceneTest, DestroyingABehaviourLeavesItsObject) {
   EXPECT_EQ(s.tasks().LiveCount(), 0u);
 }
 
+TEST_F(SceneTest, RemovingOneOwnerEndsItsTasksAndNoOneElses) {
+  Probe& a = Add("A");
+  Probe& a2 = a.object().Add<Probe>();
+  Probe& b = Add("B");
+  int ca = 0, ca2 = 0, cb = 0, once = 0;
+  a.StartTask(a.Counter(&ca, 0));
+  a.StartTask(a.Counter(&ca, 0));  // two of one owner: both must end with it
+  a2.StartTask(a2.Counter(&ca2, 0));
+  b.StartTask(b.Counter(&cb, 0));
+  a.StartTask([](int* n) -> gl::TimedTask {  // one that ends on its own first
+    co_await gl::Wait(0);
+    ++*n;
+  }(&once));
+  t.Steps(2);
+  ASSERT_EQ(once, 1);
+  s.Destroy(a);
+  t.Steps(1);
+  const int a2Then = ca2, bThen = cb, aThen = ca;
+  t.Steps(3);
+  EXPECT_EQ(ca, aThen);
+  EXPECT_EQ(ca2, a2Then + 3);
+  EXPECT_EQ(cb, bThen + 3);
+  EXPECT_EQ(s.tasks().LiveCount(), 2u);
+  s.Destroy(a2.object());
+  t.Steps(3);
+  EXPECT_EQ(ca2, a2Then + 3 + 1);  // its last step, then gone
+  EXPECT_EQ(cb, bThen + 6);
+  EXPECT_EQ(s.tasks().LiveCount(), 1u);
+}
+
 TEST_F(SceneTest, TasksHaltAtTimeScaleZeroAndEndWithTheirObject) {
   Probe& a = Add("A");
   int count = 0;
