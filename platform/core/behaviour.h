@@ -63,6 +63,7 @@ class Behaviour {
  private:
   friend class Object;
   friend class Scene;
+  friend class TaskScheduler;
   Object* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
   std::uint64_t order_ = 0;
@@ -72,6 +73,7 @@ class Behaviour {
   bool frameless_ = false;  // has no OnFrame of its own
   bool resting_ = false;    // asked to leave the frame updates
   bool framed_ = true;      // in the scene's list of frame updates
+  TaskList tasks_;          // unfinished timed tasks it started
   Lifetime life_;
 };
 

@@ -99,6 +99,7 @@ class Object {
 
  private:
   friend class Scene;
+  friend class TaskScheduler;
   void RefreshActive(bool parentActive);
   void RemoveBehaviourNow(Behaviour* b);
 
@@ -116,6 +117,7 @@ class Object {
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Behaviour>> behaviours_;
+  TaskList tasks_;  // unfinished timed tasks of its behaviours
   Lifetime life_;
 };
 

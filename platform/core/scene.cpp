@@ -201,7 +201,7 @@ int Scene::SortingLayerIndex(std::string_view name) const {
 
 void Scene::ActiveChanged(Object& object, bool nowActive) {
   if (!nowActive) {
-    tasks_.CancelObject(&object);
+    tasks_.CancelObject(object);
     for (auto& p : passes_) p->DropObject(&object);
   }
   if (batchDepth_ > 0) return;  // the batch's hooks see the final state
@@ -280,9 +280,9 @@ void Scene::DestroyNow(Object* object) {
   for (auto& b : object->behaviours_) {
     if (b->hooked_) b->OnDestroyed();
     b->destroyPending_ = true;
-    tasks_.CancelOwner(b.get());
+    tasks_.CancelOwner(*b);
   }
-  tasks_.CancelObject(object);
+  tasks_.CancelObject(*object);
   for (auto& p : passes_) p->DropObject(object);
   auto& list = object->parent_ ? object->parent_->children_ : roots_;
   std::erase(list, object);
@@ -302,7 +302,7 @@ void Scene::FlushDestroys() {
       if (b->object_->destroyPending_) continue;  // goes with its object
       if (b->hooked_ && b->enabled && b->object_->activeInHierarchy_) b->OnDeactivated();
       if (b->hooked_) b->OnDestroyed();
-      tasks_.CancelOwner(b);
+      tasks_.CancelOwner(*b);
       freed.push_back(b);
     }
     auto objects = std::move(destroyObjects_);

@@ -2,11 +2,28 @@
 
 #include <algorithm>
 
+#include "platform/core/object.h"
+
 namespace gl {
 namespace {
 // Fixed steps of 1/60 s add up to 2.4999999 where the game means 2.5.
 constexpr double kTimeSlack = 1e-7;
+
+void Append(TaskList& list, TaskLink TaskRecord::*link, TaskRecord* r) {
+  (r->*link).prev = list.last;
+  if (list.last) (list.last->*link).next = r;
+  else list.first = r;
+  list.last = r;
 }
+
+void Unlink(TaskList& list, TaskLink TaskRecord::*link, TaskRecord* r) {
+  const TaskLink l = std::exchange(r->*link, {});
+  if (l.prev) (l.prev->*link).next = l.next;
+  else list.first = l.next;
+  if (l.next) (l.next->*link).prev = l.prev;
+  else list.last = l.prev;
+}
+}  // namespace
 
 void WaitSeconds::await_suspend(TimedTask::Handle h) const {
   auto* record = h.promise().record;
@@ -32,8 +49,8 @@ void TaskScheduler::Start(TimedTask task, Behaviour& owner, Object& object) {
   record->handle.promise().record = record.get();
   TaskRecord* raw = record.get();
   records_.push_back(std::move(record));
-  byOwner_[&owner].push_back(raw);
-  byObject_[&object].push_back(raw);
+  Append(owner.tasks_, &TaskRecord::byOwner, raw);
+  Append(object.tasks_, &TaskRecord::byObject, raw);
   Run(raw);
 }
 
@@ -66,12 +83,8 @@ void TaskScheduler::Finish(TaskRecord* record) {
   if (record->finished) return;
   record->finished = true;
   dirty_ = true;
-  for (auto [index, key] : {std::pair{&byOwner_, static_cast<const void*>(record->owner)}, std::pair{&byObject_, static_cast<const void*>(record->object)}}) {
-    auto it = index->find(key);
-    if (it == index->end()) continue;
-    std::erase(it->second, record);
-    if (it->second.empty()) index->erase(it);
-  }
+  Unlink(record->owner->tasks_, &TaskRecord::byOwner, record);
+  Unlink(record->object->tasks_, &TaskRecord::byObject, record);
 }
 
 void TaskScheduler::ResumeDue() {
@@ -91,11 +104,11 @@ void TaskScheduler::ResumeDue() {
   Compact();
 }
 
-void TaskScheduler::Cancel(std::unordered_map<const void*, std::vector<TaskRecord*>>& index, const void* key) {
-  auto it = index.find(key);
-  if (it == index.end()) return;
-  // Finishing a task takes it off the list, so go through a copy.
-  const std::vector<TaskRecord*> tasks = it->second;
+void TaskScheduler::Cancel(TaskList& list, TaskLink TaskRecord::*link) {
+  if (!list.first) return;
+  // Ending a task may end others of the list (its frame's locals go), so take the list as it stands.
+  std::vector<TaskRecord*> tasks;
+  for (TaskRecord* r = list.first; r; r = (r->*link).next) tasks.push_back(r);
   for (TaskRecord* r : tasks) {
     if (r->finished) continue;
     r->cancelled = true;
@@ -104,9 +117,9 @@ void TaskScheduler::Cancel(std::unordered_map<const void*, std::vector<TaskRecor
   }
 }
 
-void TaskScheduler::CancelObject(const Object* object) { Cancel(byObject_, object); }
+void TaskScheduler::CancelObject(Object& object) { Cancel(object.tasks_, &TaskRecord::byObject); }
 
-void TaskScheduler::CancelOwner(const Behaviour* owner) { Cancel(byOwner_, owner); }
+void TaskScheduler::CancelOwner(Behaviour& owner) { Cancel(owner.tasks_, &TaskRecord::byOwner); }
 
 std::size_t TaskScheduler::LiveCount() const {
   return static_cast<std::size_t>(

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -60,11 +59,27 @@ struct WaitFrame {
 };
 inline WaitFrame NextFrame() { return {}; }
 
+// The unfinished tasks of one behaviour, or of one object, in the order they
+// began: each record is linked into its owner's list and its object's, so a
+// crowd's removals end their own tasks without a look at anyone else's, and
+// no list needs memory of its own. Easy to break: a behaviour or an object is
+// freed only once its tasks are ended (CancelOwner, CancelObject), since a
+// task that ends later takes itself off the lists it is on.
+struct TaskLink {
+  TaskRecord* prev = nullptr;
+  TaskRecord* next = nullptr;
+};
+struct TaskList {
+  TaskRecord* first = nullptr;
+  TaskRecord* last = nullptr;
+};
+
 struct TaskRecord {
   TaskScheduler* scheduler = nullptr;
   TimedTask::Handle handle;
   Behaviour* owner = nullptr;
   Object* object = nullptr;
+  TaskLink byOwner, byObject;
   bool running = false;
   bool waiting = false;
   bool frameWait = false;
@@ -86,8 +101,8 @@ class TaskScheduler {
   // A new step begins: waits begun from here on resume in a later step.
   void BeginStep() { ++step_; }
   void ResumeDue();
-  void CancelObject(const Object* object);
-  void CancelOwner(const Behaviour* owner);
+  void CancelObject(Object& object);
+  void CancelOwner(Behaviour& owner);
   std::size_t LiveCount() const;
 
   void BeginWait(TaskRecord* record, double seconds);
@@ -97,16 +112,12 @@ class TaskScheduler {
   void Run(TaskRecord* record);
   void Finish(TaskRecord* record);
   void Compact();
-  // Ends the unfinished tasks of one owner or object, in the order they began.
-  void Cancel(std::unordered_map<const void*, std::vector<TaskRecord*>>& index, const void* key);
+  // Ends the unfinished tasks of one owner's or one object's list, in the order they began.
+  void Cancel(TaskList& list, TaskLink TaskRecord::*link);
 
   const double* now_;
   std::vector<std::unique_ptr<TaskRecord>> records_;
   std::vector<TaskRecord*> due_;
-  // The unfinished tasks of each owner and of each object, in the order they
-  // began: a crowd's removals end their own tasks, not a scan of every task
-  // for each behaviour removed.
-  std::unordered_map<const void*, std::vector<TaskRecord*>> byOwner_, byObject_;
   std::uint64_t nextSeq_ = 1;
   std::uint64_t step_ = 0;
   bool dirty_ = false;
