@@ -284,8 +284,9 @@ void Scene::DestroyNow(Object* object) {
   }
   tasks_.CancelObject(*object);
   for (auto& p : passes_) p->DropObject(object);
-  auto& list = object->parent_ ? object->parent_->children_ : roots_;
-  std::erase(list, object);
+  // A root leaves the roots with the rest of the flush's, in one pass at its end:
+  // one by one, a crowd's deaths cost their number times the roots.
+  if (object->parent_) std::erase(object->parent_->children_, object);
   object->parent_ = nullptr;
   object->destroyPending_ = true;  // also for children reached through the parent
   object->gone_ = true;
@@ -319,6 +320,7 @@ void Scene::FlushDestroys() {
   for (auto& kind : kinds_)
     if (kind) std::erase_if(kind->members, [](const Kinded& k) { return k.behaviour->destroyPending_; });
   for (Behaviour* b : freed) b->object_->RemoveBehaviourNow(b);
+  std::erase_if(roots_, [](const Object* o) { return o->gone_; });
   std::erase_if(objects_, [](const auto& o) { return o->gone_; });
 }
 

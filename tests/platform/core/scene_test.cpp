@@ -132,6 +132,20 @@ TEST_F(SceneTest, DestroyTakesEffectAtTheEndOfTheStepAndEndsTasksAndContacts) {
   EXPECT_EQ(s.ObjectCount(), 1u);
 }
 
+TEST_F(SceneTest, DestroyedRootsAndChildrenLeaveTheirListsAndTheRestKeepTheirOrder) {
+  std::vector<gl::Object*> o;
+  for (const char* name : {"A", "B", "C", "D", "E"}) o.push_back(&s.CreateObject(name));
+  gl::Object& kept = s.CreateObject("kept", o[2]);
+  gl::Object& gone = s.CreateObject("gone", o[2]);
+  s.Destroy(*o[1]);
+  s.Destroy(*o[3]);
+  s.Destroy(gone);
+  t.Steps(1);
+  EXPECT_EQ(s.roots(), (std::vector<gl::Object*>{o[0], o[2], o[4]}));
+  EXPECT_EQ(o[2]->children(), (std::vector<gl::Object*>{&kept}));
+  EXPECT_EQ(s.ObjectCount(), 4u);
+}
+
 TEST_F(SceneTest, DestroyingABehaviourLeavesItsObject) {
   Probe& a = Add("A");
   gl::Object& o = a.object();
