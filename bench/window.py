@@ -10,7 +10,8 @@ bench/first_frame.c preloaded into the game, and exec to the exit that follows
 it; median and spread of N runs), the idle menu's CPU over 10 s
 (with the renderer SDL picks and with SDL's software renderer), and the
 window's resident memory through a bot's recorded run replayed in the window
-(SECONDS long, sampled every 5 s).
+(SECONDS long, sampled every 5 s) with the frames' hitches over it (waits
+between two frames of more than two display frames while the game was busy).
 
 bench/run and bench/cold_start.py measure several builds with the same
 functions, side by side: cold starts taken in turn run by run, the idle CPU
@@ -205,10 +206,11 @@ def idle_cpu(binaries, displays, env=None):
 
 
 def tour(binaries, displays, seconds):
-    """Each build's resident memory through a bot's run of SECONDS replayed in
-    its window (each build replays its own recording), all at once, each on its
-    display."""
+    """Each build's resident memory and its frames' hitches through a bot's run
+    of SECONDS replayed in its window (each build replays its own recording),
+    all at once, each on its display."""
     work = tempfile.mkdtemp(prefix="gl-tour-")
+    shim = first_frame_shim(work)
     started = []
     try:
         for i, (binary, display) in enumerate(zip(binaries, displays)):
@@ -218,7 +220,8 @@ def tour(binaries, displays, seconds):
             if subprocess.run(record, env=e, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode != 0:
                 raise ChildFailed(f"{' '.join(record)} failed")
             args = ["--replay", log, "--exit-after", str(seconds)]
-            started.append((binary, args, *start(binary, display, args)))
+            frames = {"LD_PRELOAD": shim, "GL_FRAMES_FILE": os.path.join(work, f"frames{i}")} if shim else {}
+            started.append((binary, args, *start(binary, display, args, frames)))
         samples = {b: [] for b in binaries}
         t0 = time.perf_counter()
         while any(p.poll() is None for _, _, p, _ in started):
@@ -230,11 +233,31 @@ def tour(binaries, displays, seconds):
             time.sleep(5)
         for b, args, p, _ in started:
             finished(p, b, args)
+        out = {b: memory(samples[b], seconds) for b in binaries}
+        for i, b in enumerate(binaries):
+            out[b]["frames"] = hitches(os.path.join(work, f"frames{i}"))
     finally:
         for _, _, p, home in started:
             let_go(p, home)
         shutil.rmtree(work, ignore_errors=True)
-    return {b: memory(samples[b], seconds) for b in binaries}
+    return out
+
+
+HITCH_MS = 1000 / 30  # two frames of the display missed
+
+
+def hitches(path):
+    """The frames of one window from the shim's lines: a hitch is a wait between
+    two frames longer than HITCH_MS while the process was busy (its CPU time over
+    half the wait), so a resting menu, which draws nothing new, is none."""
+    if not os.path.exists(path):
+        return None
+    rows = [tuple(map(float, line.split())) for line in open(path) if line.strip()]
+    waits = [((t1 - t0) * 1000, (c1 - c0) * 1000) for (t0, c0), (t1, c1) in zip(rows, rows[1:])]
+    busy = [w for w, cpu in waits if w > HITCH_MS and cpu > w / 2]
+    drawn = sorted(w for w, _ in waits)
+    return {"frames": len(rows), "p99_ms": drawn[len(drawn) * 99 // 100] if drawn else 0, "over_ms": HITCH_MS,
+            "hitches": len(busy), "worst_hitch_ms": max(busy, default=0)}
 
 
 def memory(samples, seconds):
