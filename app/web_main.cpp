@@ -1,9 +1,11 @@
 // The game in a browser page. A page has no command line: it opens the menu,
-// keeps its save and its best run in the browser's storage (loaded into
-// BrowserSave::kFolder before main runs) and hands its frames to the browser.
+// keeps its save, its finished runs and its best run in the browser's storage
+// (loaded into BrowserSave::kFolder before main runs) and hands its frames to
+// the browser.
 //
 // Easy to break: main returns while the game goes on, so everything the game
 // reaches is made on the heap here and never freed (it lasts as long as the page).
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -14,6 +16,7 @@
 #include "platform/headless/best_run.h"
 #include "platform/sdl/sdl_front_end.h"
 #include "platform/services/ads.h"
+#include "platform/store/run_history.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/web/browser_save.h"
 #include "platform/web/web_front_end.h"
@@ -30,6 +33,8 @@ struct Page {
   gl::TypeRegistry registry;
   ConsoleLog log;
   std::unique_ptr<gl::SqliteStore> sqlite;
+  // The finished runs, in the save's own file: the same syncs keep them.
+  std::unique_ptr<gl::SqliteHistory> history;
   gl::MemoryStore memory;  // when the browser gives the page no storage
   std::unique_ptr<gl::BrowserSave> save;
   // The best run, beside the save in the same folder, so the same syncs keep it.
@@ -38,6 +43,8 @@ struct Page {
   gl::WebUrlOpener urls{&log};
   gl::ScriptedAds ads;
 };
+
+constexpr std::uint64_t kSeed = 1;  // as the window's
 
 }  // namespace
 
@@ -60,9 +67,12 @@ int main() {
     page->sqlite = std::make_unique<gl::SqliteStore>(store);
     page->save = std::make_unique<gl::BrowserSave>(*page->sqlite);
     services.store = page->sqlite.get();
+    const auto report = [](const std::string& m) { std::cerr << "gravelock: " << m << "\n"; };
+    page->history = std::make_unique<gl::SqliteHistory>(*page->sqlite, report);
+    page->history->sessionSeed = kSeed;
+    services.history = page->history.get();
     if (page->sqlite->mode() == gl::SqliteStore::Mode::kFile) {
       const auto file = gl::BestRunPath(gl::BrowserSave::kFile);
-      const auto report = [](const std::string& m) { std::cerr << "gravelock: " << m << "\n"; };
       gl::RunTape::Options to = game::BestRunTape(file, GRAVELOCK_ASSETS, GRAVELOCK_VERSION);
       to.report = report;
       page->tape.emplace(std::move(to));
@@ -77,7 +87,7 @@ int main() {
   gl::EngineOptions options;
   options.assets = GRAVELOCK_ASSETS;
   options.buildScenes = game::BuildScenes();
-  options.seed = 1;  // as the window's
+  options.seed = kSeed;
   gl::DesktopOptions desktop;
   if (page->tape) {
     desktop.watch = &*page->tape;

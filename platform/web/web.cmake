@@ -90,7 +90,7 @@ function(gravelock_web_programs target headless)
   target_link_options(${target} PRIVATE
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/platform/web/sdl_js_helpers.json"
     -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
-    "-sEXPORTED_FUNCTIONS=[_main,_gravelock_web_saved,_gravelock_web_flush,_gravelock_web_get_int,_gravelock_web_frames,_gravelock_web_save_pending,_gravelock_web_state]"
+    "-sEXPORTED_FUNCTIONS=[_main,_gravelock_web_saved,_gravelock_web_flush,_gravelock_web_get_int,_gravelock_web_frames,_gravelock_web_save_pending,_gravelock_web_state,_gravelock_web_runs_kept]"
     "-sEXPORTED_RUNTIME_METHODS=[FS,ccall]"
     "--pre-js=${CMAKE_SOURCE_DIR}/platform/web/storage.js"
     "--preload-file=${GRAVELOCK_ASSETS}@/assets" ${fonts})

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/store/progress_store.h"
+#include "platform/store/run_history.h"
 #include "platform/web/browser_save.h"
 
 namespace gl {
@@ -79,6 +80,13 @@ EMSCRIPTEN_KEEPALIVE const char* gravelock_web_state() {
   if (!gl::theLoop || !gl::theLoop->session) return "{}";
   gl::theLoop->state = gl::DumpState(gl::theLoop->session->engine(), gl::theLoop->frames, gl::theLoop->figures).dump();
   return gl::theLoop->state.c_str();
+}
+
+// How many finished runs the history holds, as the STATS panel counts them.
+EMSCRIPTEN_KEEPALIVE int gravelock_web_runs_kept() {
+  if (!gl::theLoop || !gl::theLoop->session) return 0;
+  gl::RunHistory* history = gl::theLoop->session->engine().services().history;
+  return history ? static_cast<int>(history->Last(gl::RunHistory::kKept).size()) : 0;
 }
 
 // A stored value as the game reads it (the browser tests check the save through it).

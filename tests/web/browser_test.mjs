@@ -1,7 +1,7 @@
 // The browser build played in a real browser (Debian's chromium, headless, a
 // phone-sized touch screen): the menu, a run played by touch, a lost run whose
-// best distance and best run outlive a reload, a tab closed mid-run, and the game
-// played offline after one load. Run by tools/test-web, which serves the page.
+// best distance, row in the run history and best run outlive a reload, a tab
+// closed mid-run, and the game played offline after one load. Run by tools/test-web, which serves the page.
 //
 // usage: node browser_test.mjs URL SHOTS_DIR CHROMIUM PLAYWRIGHT_CORE_DIR
 // Prints one line per check, the figures, then "N passed, N failed".
@@ -35,6 +35,9 @@ async function check(name, body) {
 // The game's state as the headless --state dump shows it.
 async function state(page) {
   return JSON.parse(await page.evaluate(() => Module.ccall("gravelock_web_state", "string", [], [])));
+}
+async function runsKept(page) {
+  return page.evaluate(() => Module.ccall("gravelock_web_runs_kept", "number", [], []));
 }
 async function stored(page, key) {
   return page.evaluate((k) => Module.ccall("gravelock_web_get_int", "number", ["string"], [k]), key);
@@ -178,10 +181,12 @@ await check("a tap on PLAY starts a run; the first run's lesson is played by tou
   assert.deepEqual(page.errors, []);
 });
 
-let best = 0;
+let best = 0, runs = 0;
 await check("a run left to itself is lost: the death menu shows and the best distance is stored", async () => {
   const dead = await waitFor(page, "the death menu", (s) => /death/.test(s.run.menu), 150);
   best = await stored(page, "BEST_DISTANCE");
+  runs = await runsKept(page);
+  assert.ok(runs >= 1, `the run history holds ${runs} runs after a death`);
   assert.ok(best > 0, `BEST_DISTANCE is ${best}`);
   assert.ok(best >= Math.floor(dead.run.distance) - 1, `stored ${best}, the run went ${dead.run.distance}`);
   await page.screenshot({ path: path.join(shots, "death.png") });
@@ -191,11 +196,12 @@ const BEST_RUN_FILE = "/save/progress.db.best-run";
 
 // A phone's player closes the tab on the death screen as often as not: the run
 // is still on, and what the save said was kept must come back with its best run.
-await check("a reload on the death screen keeps the best distance and the best run, which the menu offers to watch", async () => {
+await check("a reload on the death screen keeps the best distance, the finished runs and the best run, which the menu offers to watch", async () => {
   await waitUntilKept(page);
   await page.reload();
   await page.waitForFunction(() => window.gravelockFirstFrameMs !== undefined, null, { timeout: 60000 });
   assert.equal(await stored(page, "BEST_DISTANCE"), best);
+  assert.equal(await runsKept(page), runs, "the STATS panel's runs after the reload");
   const text = await page.evaluate((f) => {
     try { return Module.FS.readFile(f, { encoding: "utf8" }); } catch (e) { return `no file: ${e}`; }
   }, BEST_RUN_FILE);
