@@ -106,6 +106,8 @@ async function framesPerSecond(page, seconds) {
 }
 
 const PLAY = { x: GAME_W - 190, y: 62 };  // the menu's PLAY button, its centre in game pixels
+const STATS = { x: GAME_W - 190, y: 156 };  // the menu's STATS button
+const STATS_BACK = { x: 330, y: 674 };  // the STATS panel's BACK
 
 async function tapPlay(page) {
   const at = await toPage(page, PLAY.x, PLAY.y);
@@ -211,6 +213,15 @@ await check("a reload on the death screen keeps the best distance, the finished 
   const watch = (await state(page)).objects.find((o) => o.path === "Canvas/MainPanel/WatchBest");
   assert.ok(watch && watch.active, "the menu shows no WATCH BEST RUN");
   await page.screenshot({ path: path.join(shots, "menu-after-best.png") });
+  // The STATS panel shows the runs kept before the reload; its BACK brings the menu again.
+  const statsShown = (s) => s.objects.some((o) => o.path.endsWith("/StatsPanel") && o.active);
+  const stats = await toPage(page, STATS.x, STATS.y);
+  await page.touchscreen.tap(stats.x, stats.y);
+  await waitFor(page, "the STATS panel", statsShown, 5);
+  await page.screenshot({ path: path.join(shots, "stats-after-reload.png") });
+  const back = await toPage(page, STATS_BACK.x, STATS_BACK.y);
+  await page.touchscreen.tap(back.x, back.y);
+  await waitFor(page, "the menu after the STATS panel", (s) => !statsShown(s), 5);
 });
 
 await check("a tab closed mid-run keeps what the save said was kept", async () => {
