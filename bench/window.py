@@ -243,7 +243,7 @@ def tour(binaries, displays, seconds):
     return out
 
 
-HITCH_MS = 1000 / 30  # two frames of the display missed
+HITCH_MS = 1000 / 30  # two display frames at 60 a second: at least one frame missed
 
 
 def hitches(path):
