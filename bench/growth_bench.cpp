@@ -3,10 +3,10 @@
 // about the player, each step timed on its own (p99). Every second the round
 // is made full again between two steps: what was killed, picked up or left
 // behind is made anew in its place. The step after a whole round is made at
-// once is timed on its own (WaveStep). Then the same round 1 to 16 times over: laid one after another
-// along the corridor, as the game lays its content, the step must grow with
-// the objects, no faster, so the figure is the time per object at each count
-// (StackedStep). Piled on one spot instead (PiledStep), bullets flying through
+// once is timed on its own (WaveStep). Then the same round 1 to 16 times
+// over: laid one after another along the corridor, as the game lays its
+// content, the step must grow with the objects, no faster, so the figure is
+// the time per object at each count (StackedStep). Piled on one spot instead (PiledStep), bullets flying through
 // the pile overlap every enemy in it, so the overlapping pairs, counted too,
 // grow as the square of the pile while objects grow with it: that figure is
 // the contact pass's, per pair. Top-ups, heals and restarts are not timed, nor
