@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -269,7 +270,10 @@ std::optional<gl::MixRecorder> MakeRecorder(const Flags& flags, std::string* err
   }
 }
 
-int RunHeadless(const Flags& flags, gl::Engine& engine, gl::MixRecorder* recorder) {
+// closeSave ends the save before the summary is read: writes held on a
+// failing disk get their last try at Close, so the best and bank it shows are
+// what the file keeps, not what it held a moment before.
+int RunHeadless(const Flags& flags, gl::Engine& engine, gl::MixRecorder* recorder, const std::function<void()>& closeSave) {
   if (std::string error = engine.LoadScene(flags.scene); !error.empty()) return Failed(error);
   gl::HeadlessOptions ho;
   ho.steps = flags.steps;
@@ -301,6 +305,7 @@ int RunHeadless(const Flags& flags, gl::Engine& engine, gl::MixRecorder* recorde
   } catch (const gl::DataError& e) {
     return Failed(e.what());
   }
+  closeSave();
   std::string fields = engine.hasScene() ? game::SummaryFields(engine.scene()) : "";
   if (bot) {
     if (!fields.empty()) fields += ' ';
@@ -338,7 +343,9 @@ struct Save {
     to.report = [](const std::string& m) { std::cerr << "gravelock: " << m << "\n"; };
     tape.emplace(std::move(to));
   }
-  ~Save() {
+  ~Save() { Close(); }
+  // Each is safe to close twice.
+  void Close() {
     history.Close();
     store.Close();
   }
@@ -461,7 +468,7 @@ int main(int argc, char** argv) {
     }
     gl::Engine engine(registry, services, options);
     engine.SetSceneWatch(opened.watch);
-    rc = RunHeadless(flags, engine, recorder ? &*recorder : nullptr);
+    rc = RunHeadless(flags, engine, recorder ? &*recorder : nullptr, [&] { save->Close(); });
   }
   save.reset();
   return rc;

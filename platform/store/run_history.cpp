@@ -217,14 +217,16 @@ bool SqliteHistory::Write(RunRecord& run) {
 // Writes what is held, in one transaction with the trim to the last kKept.
 bool SqliteHistory::Flush() {
   if (pending_.empty()) return true;
-  if (!Exec(db_, "BEGIN IMMEDIATE")) return false;
   std::vector<RunRecord> written = pending_;
-  bool ok = true;
+  bool ok = Exec(db_, "BEGIN IMMEDIATE");
   for (auto& run : written) ok = ok && Write(run);
   const std::string trim = "DELETE FROM run_history WHERE id <= (SELECT max(id) FROM run_history) - " + std::to_string(kKept);
   ok = ok && Exec(db_, trim.c_str()) && Exec(db_, "COMMIT");
   if (!ok) {
-    Exec(db_, "ROLLBACK");
+    // The reason is the failure's: a full disk's commit has already rolled
+    // back, and a rollback asked again would put its own complaint in its place.
+    failure_ = sqlite3_errmsg(db_);
+    if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
     return false;
   }
   pending_.clear();
@@ -252,7 +254,7 @@ bool SqliteHistory::Keep(RunRecord& run) {
   ++writeFailures_;
   if (!toldFailing_) {
     toldFailing_ = true;
-    Report(std::string("a run could not be written to the history (") + sqlite3_errmsg(db_) +
+    Report("a run could not be written to the history (" + failure_ +
            "); it is held and tried again with the next run");
   }
   return false;

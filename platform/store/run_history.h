@@ -111,6 +111,7 @@ class SqliteHistory : public RunHistory {
   std::vector<RunRecord> pending_;  // kept in memory, not yet on the file
   std::string movedAside_;
   int writeFailures_ = 0;
+  std::string failure_;  // why the last write of what is held did not land
   bool toldFailing_ = false;
 };
 

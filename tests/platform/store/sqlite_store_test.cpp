@@ -15,6 +15,7 @@
 #include <random>
 #include <thread>
 
+#include "platform/store/run_history.h"
 #include "platform/store/sqlite_store.h"
 #include "support/kill_trial.h"
 #include "support/temp_dir.h"
@@ -735,9 +736,39 @@ TEST(SqliteStore, WritesHeldAtExitAreTriedOnceMore) {
     full = false;
     s.store->Close();
     EXPECT_EQ(s.store->pendingWrites(), 0u);
+    // A summary read after Close shows what landed there, as the file does.
+    EXPECT_EQ(s.store->GetInt("COINS"), 99);
   }
   Opened again(file);
   EXPECT_EQ(again.store->GetInt("COINS"), 99);
+}
+
+// The run history shares the save's file and its disk.
+TEST(RunHistoryOnAFullDisk, ARunIsHeldWithTheDisksReasonAndLandsWithTheNext) {
+  InstallFaultyVfs();
+  TempDir dir;
+  Faults faults;
+  const fs::path file = dir.path / "progress.db";
+  {
+    Opened s(file, "gravelock-faulty");
+    gl::SqliteHistory history(*s.store, [&](const std::string& m) { s.messages.push_back(m); }, "gravelock-faulty");
+    gl::RunRecord first, second;
+    first.distance = 10;
+    second.distance = 20;
+    full = true;
+    EXPECT_FALSE(history.Keep(first));
+    ASSERT_EQ(s.messages.size(), 1u);
+    EXPECT_NE(s.messages[0].find("database or disk is full"), std::string::npos) << s.messages[0];
+    full = false;
+    EXPECT_TRUE(history.Keep(second));
+    history.Close();
+  }
+  Opened again(file);
+  gl::SqliteHistory history(*again.store);
+  const std::vector<gl::RunRecord> runs = history.Last(5);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].distance, 10);
+  EXPECT_EQ(runs[1].distance, 20);
 }
 
 TEST(SqliteStore, AValueThatIsNotAThirtyTwoBitIntegerReadsAsAbsent) {
