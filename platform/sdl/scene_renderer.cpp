@@ -20,6 +20,7 @@
 #include "platform/camera/camera.h"
 #include "platform/core/sprite_renderer.h"
 #include "platform/ui/ui.h"
+#include "platform/web/compat/threads.h"
 
 namespace gl {
 
@@ -96,6 +97,9 @@ void SceneRenderer::Attach(SDL_Renderer* renderer) {
 }
 
 SceneRenderer::~SceneRenderer() {
+  if (worker_.joinable()) worker_.join();
+  for (Raster& r : sideMade_)
+    if (r.surface) SDL_FreeSurface(r.surface);
   for (auto& [w, raster] : preparedPictures_)
     if (raster.surface) SDL_FreeSurface(raster.surface);
   for (auto& [key, surface] : preparedTexts_) SDL_FreeSurface(surface);
@@ -202,6 +206,13 @@ SDL_Texture* SceneRenderer::Picture(const std::string& name, int w, int h) {
     it->second.lastDrawn = frame_;
     return it->second.texture;
   }
+  // Another size of it stands in, stretched, while this one is made on the side.
+  if (SDL_Texture* other = standIns_ ? StandIn(name, bw) : nullptr) {
+    if (std::none_of(later_.begin(), later_.end(), [&](const Wanted& x) { return x.key == key; }))
+      later_.push_back({key, name, w, h});
+    ++standInsDrawn_;
+    return other;
+  }
   // While a frame looks for what it lacks, a missing picture is only noted:
   // all of them are rasterised together before the frame is drawn.
   if (gathering_) {
@@ -228,7 +239,7 @@ SDL_Texture* SceneRenderer::Upload(const std::tuple<std::string, int, int>& key,
   pictureBytes_ += bytes;
   if (r.solid) opaque_.insert(t);
   ++rasterised_;
-  if (pictureBytes_ > budget_) Evict();
+  if (pictureBytes_ > budget_ && !holdEviction_) Evict();
   return t;
 }
 
@@ -257,6 +268,91 @@ void SceneRenderer::RasteriseWanted() {
   wanted_.clear();
   // The rasterised surfaces, copied into textures, are freed by now.
   GiveBackFreedMemory();
+}
+
+void SceneRenderer::SetStandIns(bool on) { standIns_ = on && kThreadsCanStart; }
+
+SDL_Texture* SceneRenderer::StandIn(const std::string& name, int width) {
+  // The kept size of the same picture nearest in width; the frame holds it.
+  auto best = pictures_.end();
+  int bestGap = 0;
+  for (auto it = pictures_.lower_bound(std::make_tuple(name, 0, 0)); it != pictures_.end() && std::get<0>(it->first) == name; ++it) {
+    const int gap = std::abs(std::get<1>(it->first) - width);
+    if (best == pictures_.end() || gap < bestGap) best = it, bestGap = gap;
+  }
+  if (best == pictures_.end()) return nullptr;
+  best->second.lastDrawn = frame_;
+  return best->second.texture;
+}
+
+bool SceneRenderer::CollectSide() {
+  if (!worker_.joinable() || !sideDone_.load()) return false;
+  worker_.join();
+  for (std::size_t i = 0; i < side_.size(); ++i)
+    if (!pictures_.count(side_[i].key)) {
+      Upload(side_[i].key, side_[i].name, sideMade_[i]);
+      ++madeOnTheSide_;
+    } else if (sideMade_[i].surface) {
+      SDL_FreeSurface(sideMade_[i].surface);
+    }
+  side_.clear();
+  sideMade_.clear();
+  return true;
+}
+
+void SceneRenderer::LookAhead(const Scene& scene, const Letterbox& box) {
+  // The screens a scene keeps hidden (a death screen, a pause menu), at the
+  // size they will show at: those kept are marked as drawn, so a zoom's big
+  // pictures are let go before them, and those missing are made while the
+  // worker has nothing else to do. Half the budget at most.
+  if (!standIns_ || frame_ < nextLookAhead_) return;
+  nextLookAhead_ = frame_ + kLookAheadFrames;
+  const bool idle = later_.empty() && !worker_.joinable();
+  std::size_t bytes = 0;
+  std::vector<Wanted> missing;
+  for (const auto& o : scene.objects()) {
+    if (o->activeInHierarchy()) continue;
+    auto* img = o->Get<UiImage>();
+    auto* rect = o->Get<UiRect>();
+    if (!img || !rect || !img->enabled || img->picture.empty() || broken_.count(img->picture.name)) continue;
+    const ScreenRect g = rect->Rect();
+    const int w = static_cast<int>(std::lround(g.w * box.scale)), h = static_cast<int>(std::lround(g.h * box.scale));
+    if (w < 1 || h < 1) continue;
+    bytes += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    if (bytes > budget_ / 2) break;
+    auto key = std::make_tuple(img->picture.name, Bucket(static_cast<float>(w)), Bucket(static_cast<float>(h)));
+    if (auto it = pictures_.find(key); it != pictures_.end()) it->second.lastDrawn = frame_;
+    else if (idle && std::none_of(missing.begin(), missing.end(), [&](const Wanted& x) { return x.key == key; }))
+      missing.push_back({key, img->picture.name, w, h});
+  }
+  StartSide(std::move(missing));
+}
+
+void SceneRenderer::StandInsAsked() {
+  // A size is made on the side only once frames have asked for it a while:
+  // a zoom that moves on every few frames is drawn from what is kept, and
+  // only the size it comes to rest at is made.
+  std::map<std::tuple<std::string, int, int>, int> streaks;
+  std::vector<Wanted> settled;
+  for (Wanted& w : later_) {
+    const int streak = (streaks[w.key] = (standInStreaks_.count(w.key) ? standInStreaks_[w.key] : 0) + 1);
+    if (streak >= kSettleFrames) settled.push_back(std::move(w));
+  }
+  later_.clear();
+  standInStreaks_ = std::move(streaks);
+  StartSide(std::move(settled));
+}
+
+void SceneRenderer::StartSide(std::vector<Wanted> batch) {
+  // One batch at a time; what is asked for meanwhile is asked again.
+  if (batch.empty() || worker_.joinable()) return;
+  side_ = std::move(batch);
+  sideMade_.assign(side_.size(), Raster{});
+  sideDone_ = false;
+  worker_ = std::thread([this] {
+    for (std::size_t i = 0; i < side_.size(); ++i) sideMade_[i] = Rasterise(assets_, side_[i].name, side_[i].w, side_[i].h);
+    sideDone_ = true;
+  });
 }
 
 void SceneRenderer::Evict() {
@@ -403,14 +499,30 @@ void SceneRenderer::DrawFocusRing(const UiButton& b, const Letterbox& box) {
 
 void SceneRenderer::Draw(const Scene& scene, const Letterbox& box) {
   ++frame_;
-  // 1. draw what is there, noting the pictures this frame lacks;
+  // 1. take in what the worker made, held from letting go of anything until
+  //    this frame has marked the pictures it draws;
+  holdEviction_ = true;
+  const bool landed = CollectSide();
+  // 2. draw what is there, noting the pictures this frame lacks;
+  standInsDrawn_ = 0;
   gathering_ = true;
   DrawScene(scene, box);
   gathering_ = false;
-  if (wanted_.empty()) return;
-  // 2. rasterise those side by side, and draw the frame again, whole.
-  RasteriseWanted();
-  DrawScene(scene, box);
+  holdEviction_ = false;
+  if (pictureBytes_ > budget_) Evict();
+  else if (landed) GiveBackFreedMemory();
+  // 3. rasterise those that nothing can stand in for side by side, and draw
+  //    the frame again, whole;
+  if (!wanted_.empty()) {
+    RasteriseWanted();
+    standInsDrawn_ = 0;
+    later_.clear();
+    DrawScene(scene, box);
+  }
+  // 4. the sizes stood in for a while go to the worker, else the hidden
+  //    screens' pictures.
+  StandInsAsked();
+  LookAhead(scene, box);
 }
 
 void SceneRenderer::DrawScene(const Scene& scene, const Letterbox& box) {

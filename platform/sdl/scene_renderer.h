@@ -6,20 +6,30 @@
 // the frame is drawn whole. Text textures are kept per string and size, so a
 // label that does not change costs no rendering.
 //
+// In a window, a picture asked for at a new size while another size of it is
+// kept (a camera zooming in at a death) is drawn from that one, stretched, and
+// its new size made on a worker meanwhile: the frame waits only for pictures
+// it has no size of at all. While the worker has nothing else to do it makes
+// the pictures of the screens the scene keeps hidden, so that a death screen
+// shows at once. Off screen (screenshots, tests) every frame is drawn exact.
+//
 // A drawer made before its renderer (a window's first frame) can Prepare a
 // frame meanwhile: its pictures and texts are made as surfaces, handed to the
 // renderer by Attach.
 //
 // Easy to break: a picture drawn in this frame is never let go while the
 // frame still holds it, or a budget smaller than one frame would thrash; and
-// textures are made on the renderer's thread only, never on a worker.
+// textures are made on the renderer's thread only, never on a worker (the
+// worker's pictures are uploaded at the start of the next Draw).
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -62,6 +72,14 @@ class SceneRenderer {
   void Attach(SDL_Renderer* renderer);
 
   void Draw(const Scene& scene, const Letterbox& box);
+  // Stretched stand-ins while a picture's new size is made on a worker (the
+  // window's choice; where no thread can start, frames stay exact).
+  void SetStandIns(bool on);
+  // The last frame drew no stand-in: drawing it again would look the same.
+  bool settled() const { return standInsDrawn_ == 0; }
+  // Pictures drawn stretched from another size, in the last frame and in all.
+  int standInsDrawn() const { return standInsDrawn_; }
+  int madeOnTheSide() const { return madeOnTheSide_; }
   // A digest of everything Draw would put on the screen, to a quarter of a
   // pixel: equal digests draw the same picture, so the window need not draw
   // again. Every field that Draw reads goes in here too.
@@ -141,8 +159,30 @@ class SceneRenderer {
     std::string name;
     int w, h;
   };
+  // The kept size of `name` nearest `width` to stand in for one not made yet, or null.
+  SDL_Texture* StandIn(const std::string& name, int width);
+  // The worker's pictures, once it is done, become textures (true when it
+  // was); StartSide hands it a batch when it has none.
+  bool CollectSide();
+  void StartSide(std::vector<Wanted> batch);
+  void StandInsAsked();
+  void LookAhead(const Scene& scene, const Letterbox& box);
+  static constexpr int kSettleFrames = 20;  // a third of a second at one size
+  static constexpr std::uint64_t kLookAheadFrames = 30;  // half a second between looks
   bool gathering_ = false;
   std::vector<Wanted> wanted_;
+  // Sizes a stand-in was drawn for, and the worker making a batch of them.
+  bool standIns_ = false;
+  std::vector<Wanted> later_;
+  std::vector<Wanted> side_;
+  std::vector<Raster> sideMade_;
+  std::thread worker_;
+  std::atomic<bool> sideDone_{false};
+  int standInsDrawn_ = 0;
+  int madeOnTheSide_ = 0;
+  bool holdEviction_ = false;
+  std::map<std::tuple<std::string, int, int>, int> standInStreaks_;  // frames in a row each size was stood in for
+  std::uint64_t nextLookAhead_ = 0;
   // What Prepare made, waiting for Attach.
   using TextKey = std::tuple<std::string, int, bool, std::uint32_t>;
   struct WantedText {

@@ -274,7 +274,8 @@ struct DesktopSession::State {
     std::uint64_t look = SceneRenderer::Look(e.scene(), box) ^ std::hash<std::string>{}(e.loadProblem());
     // The watch's bar shows its clock and speed.
     if (watch) look ^= std::hash<std::uint64_t>{}(watch->step() / 60 * 2 + (fast ? 1 : 0) + 1);
-    const bool changed = look != shownLook || !shown;
+    // A picture drawn stretched while its size is made is drawn again once it is.
+    const bool changed = look != shownLook || !shown || !draw->settled();
     if (pump.redraw || (changed && !pump.unfocused)) {
       pump.redraw = false;
       shownLook = look;
@@ -371,6 +372,7 @@ std::unique_ptr<DesktopSession> DesktopSession::Begin(const TypeRegistry& regist
   s->hushable.emplace(*s->audio);
   TTF_Init();
   s->draw.emplace(nullptr, options.assets);
+  s->draw->SetStandIns(true);
   // While the window opens: the save, the first scene, which reads it, and
   // that frame's pictures and texts at the size the window opens at (another
   // size only makes them again when drawn).
@@ -428,6 +430,7 @@ bool DesktopSession::Frame() {
   const bool picture = timeUp && !s.desktop.screenshot.empty();
   // 1. draw and present only what changed: an idle menu rests between its changes;
   if (s.NeedsDrawing(picture)) {
+    if (picture) s.draw->SetStandIns(false);  // the picture taken is drawn exact
     s.DrawFrame();
     if (picture) {
       std::string error;

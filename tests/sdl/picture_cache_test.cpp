@@ -4,9 +4,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/sdl/letterbox.h"
@@ -147,6 +149,71 @@ TEST_F(PictureCache, AFramePreparedBeforeTheRendererIsDrawnWithoutMakingItAgain)
   EXPECT_EQ(At(940, 360).b, 255);
   ASSERT_EQ(reported.size(), 1u);
   EXPECT_NE(reported[0].find("assets/art/missing.svg"), std::string::npos) << reported[0];
+}
+
+// A camera zooming at a death asks for every picture at a new size each
+// quarter octave. In a window the frame does not wait for those: the kept
+// size is drawn stretched at the new one while the worker makes it, and the
+// window draws again once it is there. Off screen every frame is exact.
+struct PictureCacheZoom : PictureCache, ::testing::WithParamInterface<bool> {};
+
+TEST_P(PictureCacheZoom, APicturesNewSizeIsStretchedFromItsOldOneWhileItIsMadeInAWindowOnly) {
+  const bool standIns = GetParam();
+  Art art({{"red", "#ff0000"}, {"blue", "#0000ff"}});
+  gl::SceneRenderer draw(canvas.renderer, art.dir.path);
+  draw.SetStandIns(standIns);
+  gl::UiImage& zooming = Image("red", 100);
+  draw.Draw(s, box);
+  EXPECT_EQ(draw.rasterised(), 1) << "a picture's first size is waited for";
+  zooming.object().Get<gl::UiRect>()->size = {200, 200};
+  Image("blue", 100, {-400, 0});  // new in this frame: nothing of it to stand in
+  draw.Draw(s, box);
+  EXPECT_EQ(At(735, 360).r, 255) << "the zoomed picture fills its new size";
+  EXPECT_EQ(At(240, 360).b, 255) << "the new picture is drawn in its first frame";
+  if (!standIns) {
+    EXPECT_EQ(draw.rasterised(), 3);
+    EXPECT_TRUE(draw.settled());
+    return;
+  }
+  EXPECT_EQ(draw.rasterised(), 2) << "only the new picture was waited for";
+  EXPECT_EQ(draw.standInsDrawn(), 1);
+  EXPECT_FALSE(draw.settled()) << "the window must draw again";
+  for (int frame = 0; frame < 1000 && !draw.settled(); ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    draw.Draw(s, box);
+  }
+  EXPECT_TRUE(draw.settled());
+  EXPECT_EQ(draw.madeOnTheSide(), 1);
+  EXPECT_EQ(draw.rasterised(), 3);
+  EXPECT_EQ(At(735, 360).r, 255);
+  draw.Draw(s, box);
+  EXPECT_EQ(draw.rasterised(), 3) << "the size made on the side is kept";
+}
+INSTANTIATE_TEST_SUITE_P(, PictureCacheZoom, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "InAWindow" : "OffScreen"; });
+
+// A death screen hidden in the run scene: its pictures are made on the side
+// while the run plays, so the frame that shows it makes none of them.
+TEST_F(PictureCache, InAWindowAHiddenScreensPicturesAreMadeBeforeItShows) {
+  Art art({{"red", "#ff0000"}, {"panel", "#00ff00"}});
+  gl::SceneRenderer draw(canvas.renderer, art.dir.path);
+  draw.SetStandIns(true);
+  Image("red", 100, {-400, 0});
+  gl::UiImage& panel = Image("panel", 300);
+  panel.object().SetActive(false);
+  draw.Draw(s, box);
+  EXPECT_EQ(draw.rasterised(), 1);
+  for (int frame = 0; frame < 1000 && draw.madeOnTheSide() == 0; ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    draw.Draw(s, box);
+  }
+  EXPECT_EQ(draw.madeOnTheSide(), 1);
+  EXPECT_EQ(draw.rasterised(), 2);
+  EXPECT_NE(At(640, 360).g, 255) << "still hidden";
+  panel.object().SetActive(true);
+  draw.Draw(s, box);
+  EXPECT_EQ(draw.rasterised(), 2) << "the frame that shows it made nothing";
+  EXPECT_EQ(At(640, 360).g, 255);
 }
 
 }  // namespace
