@@ -35,8 +35,11 @@ void RunSceneStep(benchmark::State& state) {
 // On each map: the cemetery has its scrolling sky on top of the blocks.
 BENCHMARK(RunSceneStep)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
+// A bot's play from the menu, a fresh game each time: its first minute holds
+// the first loads of the menu and the run scene (about half its time), ten
+// minutes are mostly play.
 void BotRun(benchmark::State& state) {
-  constexpr int kSteps = 60 * 60;
+  const int kSteps = 60 * 60 * static_cast<int>(state.range(0));
   for (auto _ : state) {
     testing_support::GameFixture g(7);
     game::Bot bot(7);
@@ -45,7 +48,7 @@ void BotRun(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kSteps);  // steps per second
 }
-BENCHMARK(BotRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BotRun)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 // The steps of real play: seeded bot runs through menus, runs, bosses and
 // deaths, each game step timed on its own (the bot's reading of the screen is
