@@ -318,7 +318,10 @@ std::string SqliteHistory::Status() const {
 
 void SqliteHistory::Close() {
   if (!db_) return;
-  Flush();
+  // There is no next run to take them along: what is still held is lost, and said so.
+  if (!Flush())
+    Report(std::to_string(pending_.size()) + (pending_.size() == 1 ? " finished run" : " finished runs") +
+           " could not be written to the history (" + failure_ + ") and " + (pending_.size() == 1 ? "is" : "are") + " lost");
   sqlite3_close(db_);
   db_ = nullptr;
 }

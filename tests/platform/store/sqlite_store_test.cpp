@@ -743,32 +743,46 @@ TEST(SqliteStore, WritesHeldAtExitAreTriedOnceMore) {
   EXPECT_EQ(again.store->GetInt("COINS"), 99);
 }
 
-// The run history shares the save's file and its disk.
-TEST(RunHistoryOnAFullDisk, ARunIsHeldWithTheDisksReasonAndLandsWithTheNext) {
+// The run history shares the save's file and its disk: a run the full disk
+// refuses is held with the disk's reason and lands with the next, or, when
+// the disk is still full as the game closes, is said to be lost.
+TEST(RunHistoryOnAFullDisk, ARunIsHeldWithTheDisksReasonAndLandsWithTheNextOrIsSaidLost) {
   InstallFaultyVfs();
-  TempDir dir;
-  Faults faults;
-  const fs::path file = dir.path / "progress.db";
-  {
-    Opened s(file, "gravelock-faulty");
-    gl::SqliteHistory history(*s.store, [&](const std::string& m) { s.messages.push_back(m); }, "gravelock-faulty");
-    gl::RunRecord first, second;
-    first.distance = 10;
-    second.distance = 20;
-    full = true;
-    EXPECT_FALSE(history.Keep(first));
-    ASSERT_EQ(s.messages.size(), 1u);
-    EXPECT_NE(s.messages[0].find("database or disk is full"), std::string::npos) << s.messages[0];
-    full = false;
-    EXPECT_TRUE(history.Keep(second));
-    history.Close();
+  for (const bool comesBack : {true, false}) {
+    SCOPED_TRACE(comesBack ? "the disk comes back" : "full to the end");
+    TempDir dir;
+    Faults faults;
+    const fs::path file = dir.path / "progress.db";
+    {
+      Opened s(file, "gravelock-faulty");
+      gl::SqliteHistory history(*s.store, [&](const std::string& m) { s.messages.push_back(m); }, "gravelock-faulty");
+      gl::RunRecord first, second;
+      first.distance = 10;
+      second.distance = 20;
+      full = true;
+      EXPECT_FALSE(history.Keep(first));
+      ASSERT_EQ(s.messages.size(), 1u);
+      EXPECT_NE(s.messages[0].find("database or disk is full"), std::string::npos) << s.messages[0];
+      full = !comesBack;
+      EXPECT_EQ(history.Keep(second), comesBack);
+      history.Close();
+      if (!comesBack) {
+        ASSERT_EQ(s.messages.size(), 2u);
+        EXPECT_NE(s.messages[1].find("2 finished runs could not be written to the history (database or disk is full) and are lost"),
+                  std::string::npos)
+            << s.messages[1];
+      }
+      full = false;
+    }
+    Opened again(file);
+    gl::SqliteHistory history(*again.store);
+    const std::vector<gl::RunRecord> runs = history.Last(5);
+    ASSERT_EQ(runs.size(), comesBack ? 2u : 0u);
+    if (comesBack) {
+      EXPECT_EQ(runs[0].distance, 10);
+      EXPECT_EQ(runs[1].distance, 20);
+    }
   }
-  Opened again(file);
-  gl::SqliteHistory history(*again.store);
-  const std::vector<gl::RunRecord> runs = history.Last(5);
-  ASSERT_EQ(runs.size(), 2u);
-  EXPECT_EQ(runs[0].distance, 10);
-  EXPECT_EQ(runs[1].distance, 20);
 }
 
 TEST(SqliteStore, AValueThatIsNotAThirtyTwoBitIntegerReadsAsAbsent) {
