@@ -6,14 +6,15 @@
 // once is timed on its own (WaveStep). Then the same round 1 to 16 times
 // over: laid one after another along the corridor, as the game lays its
 // content, the step must grow with the objects, no faster, so the figure is
-// the time per object at each count (StackedStep). Piled on one spot instead (PiledStep), bullets flying through
-// the pile overlap every enemy in it, so the overlapping pairs, counted too,
-// grow as the square of the pile while objects grow with it: that figure is
-// the contact pass's, per pair. Top-ups, heals and restarts are not timed, nor
-// is the test engine's record of the sounds asked for, let go between steps
-// (kept, it grew by every sound of the run and its copies as it grew were the
-// worst steps). Each step is timed on the wall clock and in the thread's own
-// CPU time, which a loaded machine's other work does not lengthen.
+// the time per object at each count (StackedStep). Piled on one spot instead
+// (PiledStep), bullets flying through the pile overlap every enemy in it, so
+// the overlapping pairs, counted too, grow as the square of the pile while
+// objects grow with it: that figure is the contact pass's, per pair. Top-ups,
+// heals and restarts are not timed, nor is the test engine's record of the
+// sounds asked for, let go between steps (kept, it grew by every sound of the
+// run and its copies as it grew were the worst steps). Each step is timed on
+// the wall clock and in the thread's own CPU time, which a loaded machine's
+// other work does not lengthen.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

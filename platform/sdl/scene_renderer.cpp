@@ -45,6 +45,11 @@ int Bucket(float v) {
   return std::min(2048, static_cast<int>(std::ceil(std::pow(2.0, k))));
 }
 std::uint32_t Pack(Color c) { return (c.r << 24) | (c.g << 16) | (c.b << 8) | c.a; }
+// A picture or text noted once however often a frame asks for it.
+template <class Wanted>
+void NoteOnce(std::vector<Wanted>& list, Wanted w) {
+  if (std::none_of(list.begin(), list.end(), [&](const Wanted& x) { return x.key == w.key; })) list.push_back(std::move(w));
+}
 }  // namespace
 
 OffscreenTarget::OffscreenTarget(int w, int h) {
@@ -208,16 +213,14 @@ SDL_Texture* SceneRenderer::Picture(const std::string& name, int w, int h) {
   }
   // Another size of it stands in, stretched, while this one is made on the side.
   if (SDL_Texture* other = standIns_ ? StandIn(name, bw) : nullptr) {
-    if (std::none_of(later_.begin(), later_.end(), [&](const Wanted& x) { return x.key == key; }))
-      later_.push_back({key, name, w, h});
+    NoteOnce(later_, Wanted{key, name, w, h});
     ++standInsDrawn_;
     return other;
   }
   // While a frame looks for what it lacks, a missing picture is only noted:
   // all of them are rasterised together before the frame is drawn.
   if (gathering_) {
-    if (std::find_if(wanted_.begin(), wanted_.end(), [&](const Wanted& x) { return x.key == key; }) == wanted_.end())
-      wanted_.push_back({key, name, w, h});
+    NoteOnce(wanted_, Wanted{key, name, w, h});
     return nullptr;
   }
   return Upload(key, name, Rasterise(assets_, name, w, h));
@@ -322,8 +325,8 @@ void SceneRenderer::LookAhead(const Scene& scene, const Letterbox& box) {
     if (bytes > budget_ / 2) break;
     auto key = std::make_tuple(img->picture.name, Bucket(static_cast<float>(w)), Bucket(static_cast<float>(h)));
     if (auto it = pictures_.find(key); it != pictures_.end()) it->second.lastDrawn = frame_;
-    else if (idle && std::none_of(missing.begin(), missing.end(), [&](const Wanted& x) { return x.key == key; }))
-      missing.push_back({key, img->picture.name, w, h});
+    else if (idle)
+      NoteOnce(missing, Wanted{key, img->picture.name, w, h});
   }
   StartSide(std::move(missing));
 }
@@ -335,7 +338,8 @@ void SceneRenderer::StandInsAsked() {
   std::map<std::tuple<std::string, int, int>, int> streaks;
   std::vector<Wanted> settled;
   for (Wanted& w : later_) {
-    const int streak = (streaks[w.key] = (standInStreaks_.count(w.key) ? standInStreaks_[w.key] : 0) + 1);
+    const auto before = standInStreaks_.find(w.key);
+    const int streak = streaks[w.key] = (before == standInStreaks_.end() ? 0 : before->second) + 1;
     if (streak >= kSettleFrames) settled.push_back(std::move(w));
   }
   later_.clear();
@@ -420,8 +424,7 @@ const SceneRenderer::Text* SceneRenderer::TextTexture(const std::string& text, i
   }
   // Before there is a renderer the text is only noted, and made by Prepare.
   if (!r_) {
-    if (!text.empty() && std::none_of(wantedTexts_.begin(), wantedTexts_.end(), [&](const WantedText& w) { return w.key == key; }))
-      wantedTexts_.push_back({key, text, px, bold, color});
+    if (!text.empty()) NoteOnce(wantedTexts_, WantedText{key, text, px, bold, color});
     return nullptr;
   }
   if (texts_.size() > 600) {
