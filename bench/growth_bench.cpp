@@ -21,6 +21,7 @@
 #include <chrono>
 #include <ctime>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "crowd.h"
@@ -62,62 +63,117 @@ double CpuMicroseconds() {
   return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
 }
 
+// The seeded fight is played this many times over, step for step the same;
+// each step's figure is its fastest. A machine's own interruptions (a timer's
+// tick here costs some 8 µs, and meets about one step in a hundred of this
+// size) fall on different steps each time; the step's own work does not.
+constexpr int kReplays = 3;
+
 struct Timed {
-  std::vector<double> us;
-  std::vector<double> cpuUs;
-  std::vector<double> betweenUs;  // the steps that do not follow a round made whole
+  std::vector<double> us;          // each step's fastest
+  std::vector<double> onePassUs;   // the first pass alone, as one play of it would meet them
+  std::vector<double> cpuUs;       // in the thread's CPU time, the fastest
+  std::vector<char> wave;          // whether the step follows a round made whole
   std::size_t objects = 0;
   std::size_t pairs = 0;  // overlapping trigger shapes: what the contact pass sorts each step
 };
 
-Timed Steps(benchmark::State& state, int stacks, float apart = 0) {
-  Timed t;
-  auto fight = std::make_unique<BossRound>(stacks, apart);
-  int sinceTopUp = 60;
-  for (auto _ : state) {
-    state.PauseTiming();
-    bool wave = false;
-    if (fight->Over()) {
-      fight = std::make_unique<BossRound>(stacks, apart);
-      sinceTopUp = 60;
-      wave = true;
+// One play of the fight: the set-up between steps and the timed step.
+class Play {
+ public:
+  Play(int stacks, float apart) : stacks_(stacks), apart_(apart), fight_(std::make_unique<BossRound>(stacks, apart)) {}
+  // What comes between two steps, not timed: a heal, a top-up each second, a new fight after one ends.
+  void Prepare() {
+    wave_ = false;
+    if (fight_->Over()) {
+      fight_ = std::make_unique<BossRound>(stacks_, apart_);
+      sinceTopUp_ = 60;
+      wave_ = true;
     }
-    GameFixture* g = fight->g.get();
+    GameFixture* g = fight_->g.get();
     if (g->player().health() < g->player().startingHealth()) g->player().Heal();
     g->t.audio.plays.clear();
     // Every second: each round made full again.
-    if (sinceTopUp-- <= 0) {
+    if (sinceTopUp_-- <= 0) {
       g->player().GrantInvulnerability(1000);
-      fight->TopUp();
-      sinceTopUp = 60;
-      wave = true;
+      fight_->TopUp();
+      sinceTopUp_ = 60;
+      wave_ = true;
     }
-    state.ResumeTiming();
+  }
+  // Step `k` of the play, timed; the fastest of the plays is kept.
+  void Step(Timed& t, std::size_t k) {
+    GameFixture* g = fight_->g.get();
     const double c0 = CpuMicroseconds();
     const auto t0 = std::chrono::steady_clock::now();
     g->t.engine.Step();
-    t.us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
-    t.cpuUs.push_back(CpuMicroseconds() - c0);
-    if (!wave) t.betweenUs.push_back(t.us.back());
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    const double cpu = CpuMicroseconds() - c0;
+    if (k == t.us.size()) {
+      t.us.push_back(us);
+      t.onePassUs.push_back(us);
+      t.cpuUs.push_back(cpu);
+      t.wave.push_back(wave_);
+    } else {
+      if (t.wave[k] != static_cast<char>(wave_)) throw std::logic_error("the plays of one seeded fight went apart");
+      t.us[k] = std::min(t.us[k], us);
+      t.cpuUs[k] = std::min(t.cpuUs[k], cpu);
+    }
     t.objects = std::max(t.objects, g->s().ObjectCount());
     // Once a second: counting settles the pairs of removed objects, work the next step would do.
-    if (t.us.size() % 60 == 0) t.pairs = std::max(t.pairs, gl::Contacts(g->s()).PairCount());
+    if (k % 60 == 59) t.pairs = std::max(t.pairs, gl::Contacts(g->s()).PairCount());
   }
-  std::sort(t.us.begin(), t.us.end());
-  std::sort(t.cpuUs.begin(), t.cpuUs.end());
-  std::sort(t.betweenUs.begin(), t.betweenUs.end());
+  std::uint64_t Hash() const { return fight_->g->t.engine.StateHash(); }
+
+ private:
+  int stacks_;
+  float apart_;
+  std::unique_ptr<BossRound> fight_;
+  int sinceTopUp_ = 60;
+  bool wave_ = false;
+};
+
+double P(std::vector<double> v, int percent) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() * static_cast<std::size_t>(percent) / 100];
+}
+
+Timed Steps(benchmark::State& state, int stacks, float apart = 0) {
+  Timed t;
+  // The benchmark's own loop is the first play; the others follow it.
+  Play first(stacks, apart);
+  std::size_t k = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    first.Prepare();
+    state.ResumeTiming();
+    first.Step(t, k++);
+  }
+  for (int r = 1; r < kReplays; ++r) {
+    Play again(stacks, apart);
+    for (std::size_t i = 0; i < k; ++i) {
+      again.Prepare();
+      again.Step(t, i);
+    }
+    if (again.Hash() != first.Hash()) throw std::logic_error("the plays of one seeded fight ended apart");
+  }
   return t;
 }
 
 void BusiestRealStep(benchmark::State& state) {
   Timed t = Steps(state, 1);
-  state.counters["p50_us"] = t.us[t.us.size() / 2];
-  state.counters["p99_us"] = t.us[t.us.size() * 99 / 100];
-  state.counters["p99_cpu_us"] = t.cpuUs[t.cpuUs.size() * 99 / 100];
+  state.counters["p50_us"] = P(t.us, 50);
+  state.counters["p99_us"] = P(t.us, 99);
+  state.counters["p99_cpu_us"] = P(t.cpuUs, 99);
+  state.counters["p99_one_pass_us"] = P(t.onePassUs, 99);
   // A round made full between two steps is one step in 61 here, more than
   // one in a hundred, so the p99 may be that step's; without them, the p99 of
   // play in the same crowd.
-  state.counters["p99_between_waves_us"] = t.betweenUs[t.betweenUs.size() * 99 / 100];
+  std::vector<double> between;
+  for (std::size_t i = 0; i < t.us.size(); ++i)
+    if (!t.wave[i]) between.push_back(t.us[i]);
+  state.counters["p99_between_waves_us"] = P(between, 99);
   state.counters["max_objects"] = static_cast<double>(t.objects);
 }
 BENCHMARK(BusiestRealStep)->Iterations(6000)->Unit(benchmark::kMicrosecond);
@@ -154,12 +210,14 @@ BENCHMARK(WaveStep)->Iterations(100)->Unit(benchmark::kMicrosecond);
 void Growth(benchmark::State& state, float apart) {
   Timed t = Steps(state, static_cast<int>(state.range(0)), apart);
   const double n = static_cast<double>(std::max<std::size_t>(t.objects, 1));
-  state.counters["p50_us"] = t.us[t.us.size() / 2];
-  state.counters["p99_us"] = t.us[t.us.size() * 99 / 100];
+  const double p50 = P(t.us, 50), p99 = P(t.us, 99);
+  state.counters["p50_us"] = p50;
+  state.counters["p99_us"] = p99;
+  state.counters["p99_one_pass_us"] = P(t.onePassUs, 99);
   state.counters["max_objects"] = n;
   state.counters["max_pairs"] = static_cast<double>(t.pairs);
-  state.counters["p50_ns_per_object"] = t.us[t.us.size() / 2] * 1000 / n;
-  state.counters["p99_ns_per_object"] = t.us[t.us.size() * 99 / 100] * 1000 / n;
+  state.counters["p50_ns_per_object"] = p50 * 1000 / n;
+  state.counters["p99_ns_per_object"] = p99 * 1000 / n;
 }
 void StackedStep(benchmark::State& state) { Growth(state, kRoundsApart); }
 void PiledStep(benchmark::State& state) { Growth(state, 0); }

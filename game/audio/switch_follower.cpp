@@ -1,6 +1,5 @@
 #include "game/audio/switch_follower.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -10,8 +9,8 @@
 namespace game {
 
 void SwitchFollower::OnCreated() {
-  scene().Pass<SwitchWatch>().Watch(scene());
   Follow(false);
+  scene().Pass<SwitchWatch>().Watch(scene(), read_, isOn_);
 }
 
 void SwitchFollower::OnActivated() {
@@ -33,27 +32,38 @@ void SwitchFollower::Apply(bool started, int switchValue) {
   if (source_) source_->mute = isOn_ != 0;
 }
 
-void SwitchWatch::Watch(gl::Scene& scene) {
-  if (scene_) return;
-  scene_ = &scene;
-  writesSeen_ = scene.store().writes();
+void SwitchWatch::Watch(gl::Scene& scene, Reader read, int value) {
+  if (!scene_) {
+    scene_ = &scene;
+    writesSeen_ = scene.store().writes();
+  }
+  // A follower made since the last look read its switch just now; the others
+  // took the setting of the last look, which a write since then may change.
+  for (const Switch& s : switches_)
+    if (s.read == read) return;
+  switches_.push_back({read, value});
 }
 
 void SwitchWatch::Step() {
   const std::uint64_t writes = scene_->store().writes();
   if (writes == writesSeen_) return;
   writesSeen_ = writes;
-  // A crowd's followers share two switches: each is read once.
-  struct Read {
-    SwitchFollower::Reader read;
-    int value;
-  };
-  std::vector<Read> reads;
+  // A crowd's followers share two switches: each is read once, and only the
+  // followers of one that changed are visited.
   Progress progress(scene_->store());
+  bool changed = false;
+  for (Switch& s : switches_) {
+    const int value = (progress.*s.read)();
+    changed = changed || value != s.value;
+    s.value = value;
+  }
+  if (!changed) return;
   scene_->ForEachBehaviour<SwitchFollower>([&](SwitchFollower& f) {
-    auto it = std::find_if(reads.begin(), reads.end(), [&](const Read& r) { return r.read == f.read_; });
-    if (it == reads.end()) it = reads.insert(reads.end(), {f.read_, (progress.*f.read_)()});
-    f.Apply(f.started_, it->value);
+    for (const Switch& s : switches_)
+      if (s.read == f.read_) {
+        if (f.isOn_ != s.value) f.Apply(f.started_, s.value);
+        return;
+      }
   });
 }
 

@@ -1,20 +1,24 @@
 // What the sound and music followers share: mute the audio source on their own
 // object by one of the menu's switches, read at creation, at the start, and on
-// the frame after any write to the store, in either scene.
+// the frame after any write to the store that changed it, in either scene.
 //
 // The store's writes are watched once a step for the whole scene, by the
-// scene's `SwitchWatch` pass, which then has every active follower read its
-// switch again; a follower has no frame update of its own. One switched off
-// and on again (its object deactivated) reads its switch again on waking if
-// the store was written meanwhile.
+// scene's `SwitchWatch` pass: after a write it reads each switch its followers
+// follow, once for them all, and has the active followers of a switch that
+// changed read it again; a follower has no frame update of its own. One
+// switched off and on again (its object deactivated) reads its switch again on
+// waking if the store was written meanwhile.
 //
-// Easy to break: the switch is read again after every store write, never kept
-// from the scene's start, or a switch thrown in the menu would not reach a
-// scene already loaded; and muting never stops a source, so a track switched
-// off and on again goes on where it was instead of starting over.
+// Easy to break: the switches are read again after every store write, never
+// kept from the scene's start, or a switch thrown in the menu would not reach
+// a scene already loaded; and muting never stops a source, so a track switched
+// off and on again goes on where it was instead of starting over. Most writes
+// are of other keys (the coins of each piece of loot, the best distance as it
+// grows): those reach no follower.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "game/state/progress.h"
 #include "platform/audio/audio.h"
@@ -22,6 +26,9 @@
 #include "platform/core/scene.h"
 
 namespace game {
+
+// One of the menu's switches, as Progress reads it: 0 on, else off.
+using SwitchReader = int (Progress::*)() const;
 
 class SwitchFollower : public gl::Behaviour {
  public:
@@ -33,7 +40,7 @@ class SwitchFollower : public gl::Behaviour {
   int isOn() const { return isOn_; }
 
  protected:
-  using Reader = int (Progress::*)() const;
+  using Reader = SwitchReader;
   SwitchFollower(const char* kind, Reader read) : kind_(kind), read_(read) {}
   int isOn_ = 0;
 
@@ -54,17 +61,25 @@ class SwitchFollower : public gl::Behaviour {
 };
 
 // The scene's watch on the store for its followers: once a step, after the
-// timed tasks, a write since the last look has every active follower read its
-// switch again, in creation order. Made by the scene's first follower.
+// timed tasks, a write since the last look has each switch read again, and
+// every active follower of a switch that changed takes the new setting, in
+// creation order. Made by the scene's first follower; each follower names its
+// switch, with the setting it read, as it is made.
 class SwitchWatch : public gl::ScenePass {
  public:
-  void Watch(gl::Scene& scene);
+  using Reader = SwitchReader;
+  void Watch(gl::Scene& scene, Reader read, int value);
   void Step() override;
   void DropObject(const gl::Object*) override {}
 
  private:
+  struct Switch {
+    Reader read;
+    int value;  // as its active followers last took it
+  };
   gl::Scene* scene_ = nullptr;
   std::uint64_t writesSeen_ = 0;
+  std::vector<Switch> switches_;
 };
 
 }  // namespace game

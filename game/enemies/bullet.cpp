@@ -78,12 +78,12 @@ void Bullet::OnContactBegin(const gl::Contact& contact) {
   if (hit_ || byEnemy_ != 0) return;
   bool any = false;
   for (auto& b : other.behaviours())
-    if (auto* enemy = dynamic_cast<Killable*>(b.get())) any |= enemy->InReach();
+    if (auto* enemy = gl::CastTo<Killable>(b.get())) any |= enemy->InReach();
   if (!any) return;
   hit_ = true;
   scene().Instantiate(*hitSound, object().Position(), 0);
   for (auto& b : other.behaviours())
-    if (auto* enemy = dynamic_cast<Killable*>(b.get())) enemy->Death();
+    if (auto* enemy = gl::CastTo<Killable>(b.get())) enemy->Death();
   scene().Channel<EnemyKilled>().Raise({});
   scene().Destroy(object());
 }

@@ -2,7 +2,9 @@
 // its hooks in creation order; see scene.h for the order of a step.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/ref.h"
 #include "platform/core/timed_task.h"
@@ -76,5 +78,37 @@ class Behaviour {
   TaskList tasks_;          // unfinished timed tasks it started
   Lifetime life_;
 };
+
+// Whether a behaviour is of kind T, as a dynamic_cast tells, without one each
+// time: the answer is the same for every behaviour of one class, so it is
+// worked out once per class (on each thread) and then read from a table by the
+// class's place in the registry. A behaviour of no registered type is cast.
+struct CastTable {
+  struct Entry {
+    const char* cls = nullptr;  // the class this answer is for; null: not asked yet
+    std::ptrdiff_t offset = 0;
+    bool is = false;
+  };
+  std::vector<Entry> bySlot;
+};
+namespace cast_detail {
+// The table's entry for b's class, and the class's name as its mark; null
+// when b has no registered type.
+CastTable::Entry* Find(const Behaviour& b, CastTable& table, const char*& cls);
+}  // namespace cast_detail
+template <class T>
+T* CastTo(Behaviour* b) {
+  thread_local CastTable table;
+  const char* cls = nullptr;
+  CastTable::Entry* e = cast_detail::Find(*b, table, cls);
+  if (!e) return dynamic_cast<T*>(b);
+  char* at = reinterpret_cast<char*>(b);
+  if (e->cls != cls) {
+    T* as = dynamic_cast<T*>(b);
+    *e = {cls, as ? reinterpret_cast<char*>(as) - at : 0, as != nullptr};
+    return as;
+  }
+  return e->is ? reinterpret_cast<T*>(at + e->offset) : nullptr;
+}
 
 }  // namespace gl

@@ -76,7 +76,7 @@ class Object {
   template <class T>
   T* Get() const {
     for (auto& b : behaviours_)
-      if (auto* t = dynamic_cast<T*>(b.get())) return t;
+      if (auto* t = CastTo<T>(b.get())) return t;
     return nullptr;
   }
   template <class T>

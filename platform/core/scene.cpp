@@ -35,6 +35,11 @@ std::size_t Scene::NextKindNumber() {
   return next++;
 }
 
+std::size_t Scene::NextChannelNumber() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
+
 const Scene::Kind& Scene::MakeKind(std::size_t number, void* (*cast)(Behaviour*)) const {
   if (kinds_.size() <= number) kinds_.resize(number + 1);
   auto kind = std::make_unique<Kind>();
@@ -214,7 +219,6 @@ void Scene::ActiveChanged(Object& object, bool nowActive) {
 }
 
 void Scene::Step() {
-  stepping_ = true;
   tasks_.BeginStep();
   time_ += ctx_.clock->frameTime;
   // Behaviours made during the step are past these counts: they start in the next one.
@@ -256,7 +260,6 @@ void Scene::Step() {
   tasks_.ResumeDue();
   for (auto& p : passes_) p->Step();
   FlushDestroys();
-  stepping_ = false;
 }
 
 void Scene::NotifyFocusLost() {

@@ -16,8 +16,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/assets.h"
@@ -122,7 +120,11 @@ class Scene {
   // died") go here, so the raiser and its listeners need not know each other.
   template <class T>
   Event<const T&>& Channel() {
-    auto& slot = channels_[typeid(T)];
+    // By the message type's number, not a hash of its name: a fight raises
+    // several a kill.
+    static const std::size_t number = NextChannelNumber();
+    if (channels_.size() <= number) channels_.resize(number + 1);
+    auto& slot = channels_[number];
     if (!slot) slot = std::make_unique<ChannelOf<T>>();
     return static_cast<ChannelOf<T>&>(*slot).event;
   }
@@ -220,6 +222,7 @@ class Scene {
   }
   const Kind& MakeKind(std::size_t number, void* (*cast)(Behaviour*)) const;
 
+  static std::size_t NextChannelNumber();
   struct ChannelBase {
     virtual ~ChannelBase() = default;
   };
@@ -250,9 +253,8 @@ class Scene {
   std::optional<int> pendingLoad_;
   TaskScheduler tasks_;
   std::vector<std::unique_ptr<ScenePass>> passes_;
-  std::unordered_map<std::type_index, std::unique_ptr<ChannelBase>> channels_;
+  std::vector<std::unique_ptr<ChannelBase>> channels_;  // by message type's number; null for one never raised here
   DVec3 origin_{};
-  bool stepping_ = false;
 };
 
 }  // namespace gl

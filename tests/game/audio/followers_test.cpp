@@ -76,10 +76,11 @@ TEST(AudioFollowers, ASwitchMutesItsSourcesOnTheNextFrameAndUnmutesWithoutAResta
   }
 }
 
-// The followers read their switch after a write instead of every frame: a
-// batch write is heard as a single one is, and a frame with no write leaves the
-// source as it stands (here muted by hand, as no game code does).
-TEST(AudioFollowers, AFollowerReadsItsSwitchAgainAfterAnyWriteAndOnlyThen) {
+// The followers take their switch after a write that changed it, instead of
+// every frame: a batch write is heard as a single one is, and a frame with no
+// write, or a write of another key, leaves the source as it stands (here muted
+// by hand, as no game code does). Thrown again, the switch is heard again.
+TEST(AudioFollowers, AFollowerTakesItsSwitchAfterAWriteThatChangedItAndOnlyThen) {
   for (bool batch : {false, true}) {
     Followers f;
     f.Load(0);
@@ -92,8 +93,22 @@ TEST(AudioFollowers, AFollowerReadsItsSwitchAgainAfterAnyWriteAndOnlyThen) {
     f.t.Steps(5);
     EXPECT_TRUE(f.source("Track").mute) << "batch " << batch << ": read again with no write";
     f.t.store.SetInt(game::keys::kCoins, 9);
+    f.t.store.SetInt(game::keys::kMusic, 0);  // written, but as it was
     f.t.Steps(1);
-    EXPECT_FALSE(f.source("Track").mute) << "batch " << batch << ": a write of another key reads the switch again";
+    EXPECT_TRUE(f.source("Track").mute) << "batch " << batch << ": taken again with the switch unchanged";
+    f.t.store.SetInt(game::keys::kMusic, 1);
+    f.t.Steps(1);
+    f.source("Track").mute = false;
+    f.t.store.SetInt(game::keys::kMusic, 0);
+    f.t.store.SetInt(game::keys::kMusic, 1);  // thrown and back between two frames: nothing to hear
+    f.t.Steps(1);
+    EXPECT_FALSE(f.source("Track").mute) << "batch " << batch;
+    f.t.store.SetInt(game::keys::kMusic, 0);
+    f.t.Steps(1);
+    f.t.store.SetInt(game::keys::kMusic, 1);
+    f.t.Steps(1);
+    EXPECT_TRUE(f.source("Track").mute) << "batch " << batch << ": thrown again, heard again";
+    EXPECT_TRUE(f.source("Boss").mute) << "batch " << batch;
     EXPECT_TRUE(f.source("Fx").mute) << "batch " << batch;
   }
 }
