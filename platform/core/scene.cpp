@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <utility>
 
 #include "platform/core/fields.h"
 #include "platform/core/object_template.h"
@@ -283,8 +285,10 @@ void Scene::DestroyNow(Object* object) {
   for (auto& b : object->behaviours_) {
     if (b->hooked_) b->OnDestroyed();
     b->destroyPending_ = true;
+    flushFromOrder_ = std::min(flushFromOrder_, b->order_);
     tasks_.CancelOwner(*b);
   }
+  flushFromId_ = std::min(flushFromId_, object->id());
   tasks_.CancelObject(*object);
   for (auto& p : passes_) p->DropObject(object);
   // A root leaves the roots with the rest of the flush's, in one pass at its end:
@@ -307,6 +311,7 @@ void Scene::FlushDestroys() {
       if (b->hooked_ && b->enabled && b->object_->activeInHierarchy_) b->OnDeactivated();
       if (b->hooked_) b->OnDestroyed();
       tasks_.CancelOwner(*b);
+      flushFromOrder_ = std::min(flushFromOrder_, b->order_);
       freed.push_back(b);
     }
     auto objects = std::move(destroyObjects_);
@@ -314,17 +319,30 @@ void Scene::FlushDestroys() {
     for (Object* o : objects)
       if (!o->gone_) DestroyNow(o);
   }
-  // Every pointer is still good here: drop them from the update list, then free.
-  auto gone = [](const Behaviour* b) { return b->destroyPending_; };
-  std::erase_if(behaviours_, gone);
-  std::erase_if(unstarted_, gone);
-  std::erase_if(framed_, gone);
-  std::erase_if(woken_, gone);
+  // Every pointer is still good here: drop them from the update lists, then
+  // free. The lists are in creation order and what goes is mostly young (a
+  // bullet, its spark, the loot), so each is swept only from the oldest
+  // entry that goes: a kill does not walk the whole scene.
+  const std::uint64_t fromOrder = std::exchange(flushFromOrder_, UINT64_MAX);
+  const std::uint64_t fromId = std::exchange(flushFromId_, UINT64_MAX);
+  auto sweep = [fromOrder](auto& list, auto behaviourOf) {
+    auto first = std::lower_bound(list.begin(), list.end(), fromOrder,
+                                  [&](const auto& e, std::uint64_t order) { return behaviourOf(e)->order_ < order; });
+    list.erase(std::remove_if(first, list.end(), [&](const auto& e) { return behaviourOf(e)->destroyPending_; }), list.end());
+  };
+  auto itself = [](Behaviour* b) { return b; };
+  sweep(behaviours_, itself);
+  sweep(unstarted_, itself);
+  sweep(framed_, itself);
+  std::erase_if(woken_, [](const Behaviour* b) { return b->destroyPending_; });  // in no order
   for (auto& kind : kinds_)
-    if (kind) std::erase_if(kind->members, [](const Kinded& k) { return k.behaviour->destroyPending_; });
+    if (kind) sweep(kind->members, [](const Kinded& k) { return k.behaviour; });
   for (Behaviour* b : freed) b->object_->RemoveBehaviourNow(b);
+  // Roots are in no order (an object may leave its parent for the roots).
   std::erase_if(roots_, [](const Object* o) { return o->gone_; });
-  std::erase_if(objects_, [](const auto& o) { return o->gone_; });
+  auto firstObject = std::lower_bound(objects_.begin(), objects_.end(), fromId,
+                                      [](const auto& o, std::uint64_t id) { return o->id() < id; });
+  objects_.erase(std::remove_if(firstObject, objects_.end(), [](const auto& o) { return o->gone_; }), objects_.end());
 }
 
 std::uint64_t Scene::StateHash() const {

@@ -250,6 +250,8 @@ class Scene {
   int batchDepth_ = 0;
   std::vector<Object*> destroyObjects_;
   std::vector<Behaviour*> destroyBehaviours_;
+  // The oldest behaviour and object the flush under way removes: the lists are swept from there.
+  std::uint64_t flushFromOrder_ = UINT64_MAX, flushFromId_ = UINT64_MAX;
   std::optional<int> pendingLoad_;
   TaskScheduler tasks_;
   std::vector<std::unique_ptr<ScenePass>> passes_;

@@ -1,7 +1,9 @@
-// The scene's index of kinds: a look-up by kind hands back each behaviour as
-// that kind. What this must catch: a behaviour made from scene data or in code
-// whose kind is a second base (somewhere inside it, not at its start) handed
-// back at the wrong address, or one type's answer used for another type.
+// The scene's index of kinds, and an object's look-up of its behaviours by
+// kind: each hands back a behaviour as that kind. What this must catch: a
+// behaviour made from scene data or in code whose kind is a second base
+// (somewhere inside it, not at its start) handed back at the wrong address, or
+// one type's answer used for another type, also one of another registry
+// that has that type's place.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -54,6 +56,19 @@ const gl::TypeRegistry& Registry() {
   return r;
 }
 
+// The same types in another order: each has the place another has in Registry().
+const gl::TypeRegistry& Reordered() {
+  static gl::TypeRegistry r = [] {
+    gl::TypeRegistry reg;
+    gl::RegisterPlatformBehaviours(reg);
+    reg.Register<Meter>("Meter");
+    reg.Register<Plain>("Plain");
+    reg.Register<Counter>("Counter");
+    return reg;
+  }();
+  return r;
+}
+
 std::vector<std::string> Heard(const gl::Scene& s) {
   std::vector<std::string> out;
   s.ForEachBehaviour<Tally>([&](Tally& t) { out.push_back(t.Says()); });
@@ -77,6 +92,27 @@ TEST(KindIndex, HandsBackEachBehaviourAsItsKindHoweverItWasMade) {
   EXPECT_EQ(Heard(s), (std::vector<std::string>{"counter one", "meter two", "counter one", "meter two", "meter three"}));
   EXPECT_EQ(s.FindBehaviour<Tally>()->Says(), "counter one");
   EXPECT_EQ(s.FindBehaviours<Plain>().size(), 4u);
+}
+
+TEST(KindIndex, AnObjectHandsBackItsBehaviourAsAKindWhicheverRegistryMadeIt) {
+  for (const gl::TypeRegistry* registry : {&Registry(), &Reordered(), &Registry()}) {
+    TestEngine t{7, registry};
+    t.engine.assets().AddDocument("templates/three.json", R"({"name": "Three", "children": [
+      {"name": "C", "behaviours": [{"type": "Plain"}, {"type": "Counter", "word": "c"}]},
+      {"name": "M", "behaviours": [{"type": "Meter", "word": "m"}]},
+      {"name": "P", "behaviours": [{"type": "Plain"}]}]})");
+    gl::Scene& s = t.engine.NewScene();
+    gl::Object& root = *s.Instantiate(*t.engine.assets().Template("three"), {0, 0, 0}, 0);
+    std::vector<std::string> heard;
+    for (gl::Object* o : root.children()) {
+      for (int again = 0; again < 2; ++again) {  // the second answer is the table's
+        Tally* tally = o->Get<Tally>();
+        heard.push_back(tally ? tally->Says() : "none");
+        EXPECT_EQ(o->Get<Plain>() != nullptr, o->name() != "M") << o->name();
+      }
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"counter c", "counter c", "meter m", "meter m", "none", "none"}));
+  }
 }
 
 }  // namespace

@@ -146,6 +146,31 @@ TEST_F(SceneTest, DestroyedRootsAndChildrenLeaveTheirListsAndTheRestKeepTheirOrd
   EXPECT_EQ(s.ObjectCount(), 4u);
 }
 
+// A flush that takes the oldest object and the youngest, then one that takes
+// a behaviour older than all that is left: none of them is left in any list,
+// whichever end of the lists it sat at.
+TEST_F(SceneTest, AFlushLeavesNothingItRemovedInAnyListOldOrYoung) {
+  std::vector<Probe*> p;
+  for (const char* name : {"A", "B", "C", "D", "E"}) p.push_back(&Add(name));
+  t.Steps(1);
+  EXPECT_EQ(s.FindBehaviours<Probe>().size(), 5u);  // the kind's list, made before the flushes
+  p[2]->onFrame = [&](Probe&) {
+    s.Destroy(p[0]->object());
+    s.Destroy(p[4]->object());
+  };
+  t.Steps(1);
+  p[2]->onFrame = [&](Probe&) { s.Destroy(*p[1]); };
+  t.Steps(1);
+  p[2]->onFrame = nullptr;
+  journal.clear();
+  t.Steps(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"C frame", "D frame"}));
+  std::vector<std::string> left;
+  for (Probe* q : s.FindBehaviours<Probe>()) left.push_back(q->object().name());
+  EXPECT_EQ(left, (std::vector<std::string>{"C", "D"}));
+  EXPECT_EQ(s.ObjectCount(), 3u);  // B without its probe, C, D
+}
+
 TEST_F(SceneTest, DestroyingABehaviourLeavesItsObject) {
   Probe& a = Add("A");
   gl::Object& o = a.object();
