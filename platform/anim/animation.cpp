@@ -85,9 +85,10 @@ void Animator::SetController(ControllerRef c) {
   controller = std::move(c);
   CaptureBase();
   params_.clear();
+  ownParams_ = false;
+  paramsOf_ = controller;
   state_ = nullptr;
   if (!controller) return;
-  params_ = controller->parameters;
   Enter(controller->Find(controller->entry));
 }
 
@@ -99,7 +100,10 @@ void Animator::Enter(const AnimState* s) {
 }
 
 void Animator::SetTrigger(std::string_view name) {
-  fired_.emplace_back(name);
+  auto seen = std::find_if(fired_.begin(), fired_.end(), [&](const Fired& f) { return f.name == name; });
+  if (seen == fired_.end()) seen = fired_.insert(fired_.end(), {std::string(name), 0});
+  ++seen->count;
+  lastFired_ = static_cast<std::size_t>(seen - fired_.begin());
   if (!controller) return;
   // A trigger that no transition takes from here is dropped, never kept for later.
   for (const auto& tr : controller->transitions) {
@@ -112,15 +116,36 @@ void Animator::SetTrigger(std::string_view name) {
   }
 }
 
+int Animator::TriggerCount(std::string_view name) const {
+  for (const Fired& f : fired_)
+    if (f.name == name) return f.count;
+  return 0;
+}
+
+std::string_view Animator::LastTrigger() const { return fired_.empty() ? std::string_view() : fired_[lastFired_].name; }
+
+const std::map<std::string, float, std::less<>>& Animator::Params() const {
+  static const std::map<std::string, float, std::less<>> none;
+  return ownParams_ ? params_ : paramsOf_ ? paramsOf_->parameters : none;
+}
+
 void Animator::SetFloat(std::string_view name, float v) {
+  if (!ownParams_) {
+    // Set to what it already is (the player's run speed, every frame): nothing to copy.
+    const auto& shared = Params();
+    if (auto it = shared.find(name); it != shared.end() && it->second == v) return;
+    params_ = shared;
+    ownParams_ = true;
+  }
   auto it = params_.find(name);
   if (it != params_.end()) it->second = v;
   else params_.emplace(std::string(name), v);
 }
 
 float Animator::GetFloat(std::string_view name) const {
-  auto it = params_.find(name);
-  return it == params_.end() ? 0.0f : it->second;
+  const auto& params = Params();
+  auto it = params.find(name);
+  return it == params.end() ? 0.0f : it->second;
 }
 
 void Animator::Play(std::string_view name) {

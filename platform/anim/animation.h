@@ -86,8 +86,11 @@ class Animator : public Behaviour {
   // Read every frame by enemies: the state's own name, empty before any state.
   const std::string& CurrentStateName() const;
   float stateTime() const { return time_; }
-  // Every trigger fired, in order, for tests and the replay log.
-  const std::vector<std::string>& firedTriggers() const { return fired_; }
+  // How often a trigger was fired, and the last one fired, for tests. Kept
+  // by name: an animator that fires for an hour holds a few names, not a
+  // list of every trigger.
+  int TriggerCount(std::string_view name) const;
+  std::string_view LastTrigger() const;
 
   ControllerRef controller;
   Ref<Object> target;
@@ -105,8 +108,18 @@ class Animator : public Behaviour {
   const AnimState* state_ = nullptr;
   float time_ = 0;
   bool freshEntry_ = false;
+  // The controller's parameters until one is set to another value here:
+  // most animators (a crowd's) never set one, and start without a copy.
+  const std::map<std::string, float, std::less<>>& Params() const;
+  ControllerRef paramsOf_;
+  bool ownParams_ = false;
   std::map<std::string, float, std::less<>> params_;
-  std::vector<std::string> fired_;
+  struct Fired {
+    std::string name;
+    int count;
+  };
+  std::vector<Fired> fired_;
+  std::size_t lastFired_ = 0;  // in fired_, when it is not empty
   bool hasBase_ = false;
   Vec3 basePos_{};
   float baseRot_ = 0;

@@ -128,7 +128,7 @@ TEST(BossProjectiles, AWebHoldsForFiveSecondsAndAnUnhitOneGoesAtTen) {
   gl::Ref<gl::Object> held = web;
   g.Steps(2);
   ASSERT_TRUE(held->Get<game::BulletBoss>()->hit());
-  EXPECT_EQ(held->Get<gl::Animator>()->firedTriggers().back(), "Hit");
+  EXPECT_EQ(held->Get<gl::Animator>()->LastTrigger(), "Hit");
   EXPECT_EQ(g.player().numsStoppingWEB(), 1);
   EXPECT_EQ(g.player().numsStopping(), 1);
   g.Seconds(4.9);

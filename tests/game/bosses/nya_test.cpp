@@ -30,8 +30,7 @@ struct NyaRun : GameFixture {
   // The fight's Nya, also after the fight has been handed back.
   game::NyaManager& nya() { return *boss->Get<game::NyaManager>(); }
   int Triggers(const char* name) {
-    const auto& t = nya().object().Get<gl::Animator>()->firedTriggers();
-    return static_cast<int>(std::count(t.begin(), t.end(), name));
+    return nya().object().Get<gl::Animator>()->TriggerCount(name);
   }
   // To 250 m: the fight begins on this step.
   void Fight() {

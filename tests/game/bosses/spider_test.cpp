@@ -34,8 +34,7 @@ struct SpiderRun : GameFixture {
   }
   game::SpiderManager& spider() { return *boss->Get<game::SpiderManager>(); }
   int Triggers(const char* name) {
-    const auto& t = spider().object().Get<gl::Animator>()->firedTriggers();
-    return static_cast<int>(std::count(t.begin(), t.end(), name));
+    return spider().object().Get<gl::Animator>()->TriggerCount(name);
   }
   float y() { return spider().object().Position().y; }
   void Fight() {

@@ -95,7 +95,7 @@ TEST(Fight, ATapFiresAfterItsDelayAndLocksBothSidesForTheCooldown) {
     ASSERT_EQ(f.Bullets(false).size(), 1u) << c.what;
     game::Bullet& b = *f.Bullets(false)[0];
     EXPECT_EQ(b.speed() < 0, c.left) << c.what << ": flies to its side";
-    EXPECT_EQ(f.player().anim().firedTriggers().back(), c.held ? (c.left ? "Idle_Shoot_Left" : "Idle_Shoot") : c.left ? "Left" : "Run")
+    EXPECT_EQ(f.player().anim().LastTrigger(), c.held ? (c.left ? "Idle_Shoot_Left" : "Idle_Shoot") : c.left ? "Left" : "Run")
         << c.what;
     // Both sides stay locked until the cooldown has run out, then either side fires.
     const int lockSteps = static_cast<int>(c.cooldown * 60 + 0.5f) - 1 - c.stepsToBullet;

@@ -143,8 +143,7 @@ TEST(Traps, TheWoodTrapOpensOnceWithinFiveUnitsAndTheOthersNever) {
     f.Steps(2);
     trap.object().Translate({-4, 0, 0});
     f.Steps(2);
-    int opens = 0;
-    for (auto& tr : trap.object().Get<gl::Animator>()->firedTriggers()) opens += tr == "Open";
+    const int opens = trap.object().Get<gl::Animator>()->TriggerCount("Open");
     const bool wood = std::string(kind) == "wood";
     EXPECT_EQ(trap.activated(), wood) << kind;
     EXPECT_EQ(opens, wood ? 1 : 0) << kind;

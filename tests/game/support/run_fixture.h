@@ -185,11 +185,7 @@ struct RunFixture {
     for (auto& p : t.audio.plays) n += p.clip == clip;
     return n;
   }
-  int Triggers(const std::string& name) {
-    int n = 0;
-    for (auto& tr : anim().firedTriggers()) n += tr == name;
-    return n;
-  }
+  int Triggers(const std::string& name) { return anim().TriggerCount(name); }
 
   TestEngine t;
   std::string scene;

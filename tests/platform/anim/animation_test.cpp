@@ -1,6 +1,7 @@
 // Animation documents played by the Animator: events call a named operation
-// at their moment, a bad document is named, and a clip far shorter than a step
-// still loops within its length.
+// at their moment, a bad document is named, a clip far shorter than a step
+// still loops within its length, and animators of one controller keep their
+// parameters and triggers apart.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -58,6 +59,38 @@ TEST_F(AnimationTest, AnimationEventsCallANamedOperationAtTheRightStep) {
   t.Steps(15);
   EXPECT_EQ(anim->CurrentStateName(), "Idle");
   EXPECT_EQ(p->Get<Poker>()->pokes, 1);
+}
+
+// Animators share their controller's parameters until one sets its own: what
+// one sets reaches no other, and a controller set again starts from the document.
+TEST_F(AnimationTest, AnimatorsOfOneControllerKeepTheirParametersAndTriggersApart) {
+  t.engine.assets().AddDocument("animations/run.json", R"({
+    "entry": "Run", "parameters": {"Speed": 1},
+    "states": [{"name": "Run", "length": 1, "loop": true, "speed": "Speed"}, {"name": "Hit", "length": 1, "loop": true}],
+    "transitions": [{"from": "*", "to": "Hit", "trigger": "Hit"}]})");
+  ASSERT_EQ(Load(R"({"objects": [{"name": "A", "behaviours": [{"type": "Animator", "controller": "run"}]},
+                                {"name": "B", "behaviours": [{"type": "Animator", "controller": "run"}]}]})"), "");
+  t.Steps(1);
+  auto* a = t.scene().FindByName("A")->Get<gl::Animator>();
+  auto* b = t.scene().FindByName("B")->Get<gl::Animator>();
+  a->SetFloat("Speed", 1);  // as it is
+  a->SetFloat("Speed", 2);
+  EXPECT_FLOAT_EQ(a->GetFloat("Speed"), 2);
+  EXPECT_FLOAT_EQ(b->GetFloat("Speed"), 1);
+  const float a0 = a->stateTime(), b0 = b->stateTime();
+  t.Steps(15);
+  EXPECT_NEAR(a->stateTime() - a0, 2 * (b->stateTime() - b0), 1e-4) << "the state's speed is the animator's own";
+  a->SetController(a->controller);
+  EXPECT_FLOAT_EQ(a->GetFloat("Speed"), 1);
+  for (int k = 0; k < 3; ++k) a->SetTrigger("Hit");
+  a->SetTrigger("Jump");  // taken by no transition, still counted
+  b->SetTrigger("Hit");
+  EXPECT_EQ(a->TriggerCount("Hit"), 3);
+  EXPECT_EQ(a->TriggerCount("Jump"), 1);
+  EXPECT_EQ(a->TriggerCount("Run"), 0);
+  EXPECT_EQ(a->LastTrigger(), "Jump");
+  EXPECT_EQ(b->TriggerCount("Hit"), 1);
+  EXPECT_EQ(b->LastTrigger(), "Hit");
 }
 
 TEST_F(AnimationTest, BadAnimationDocumentsAreNamed) {
