@@ -209,6 +209,7 @@ SDL_Texture* SceneRenderer::Picture(const std::string& name, int w, int h) {
   auto key = std::make_tuple(name, bw, bh);
   if (auto it = pictures_.find(key); it != pictures_.end()) {
     it->second.lastDrawn = frame_;
+    it->second.scene = scene_;
     return it->second.texture;
   }
   // Another size of it stands in, stretched, while this one is made on the side.
@@ -238,7 +239,7 @@ SDL_Texture* SceneRenderer::Upload(const std::tuple<std::string, int, int>& key,
   SDL_FreeSurface(s);
   if (!t) return Placeholder();
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  pictures_[key] = Kept{t, bytes, frame_};
+  pictures_[key] = Kept{t, bytes, frame_, scene_};
   pictureBytes_ += bytes;
   if (r.solid) opaque_.insert(t);
   ++rasterised_;
@@ -304,12 +305,13 @@ bool SceneRenderer::CollectSide() {
 }
 
 void SceneRenderer::LookAhead(const Scene& scene, const Letterbox& box) {
-  // The screens a scene keeps hidden (a death screen, a pause menu), at the
-  // size they will show at: those kept are marked as drawn, so a zoom's big
-  // pictures are let go before them, and those missing are made while the
-  // worker has nothing else to do. Half the budget at most.
+  // 1. The screens a scene keeps hidden (a death screen, a pause menu), at the
+  //    size they will show at: those kept are marked as drawn, so a zoom's big
+  //    pictures are let go before them, and those missing are made while the
+  //    worker has nothing else to do. Half the budget at most.
   if (!standIns_ || frame_ < nextLookAhead_) return;
   nextLookAhead_ = frame_ + kLookAheadFrames;
+  KeepOtherScenes();
   const bool idle = later_.empty() && !worker_.joinable();
   std::size_t bytes = 0;
   std::vector<Wanted> missing;
@@ -329,6 +331,22 @@ void SceneRenderer::LookAhead(const Scene& scene, const Letterbox& box) {
       NoteOnce(missing, Wanted{key, img->picture.name, w, h});
   }
   StartSide(std::move(missing));
+}
+
+void SceneRenderer::KeepOtherScenes() {
+  // 2. The pictures last drawn in another scene (the menu, while a run plays),
+  //    the latest first, are marked as drawn too, up to a quarter of the
+  //    budget: going back to it, its first frame finds them and waits for none.
+  std::vector<decltype(pictures_)::iterator> other;
+  for (auto it = pictures_.begin(); it != pictures_.end(); ++it)
+    if (it->second.scene != scene_) other.push_back(it);
+  std::stable_sort(other.begin(), other.end(), [](auto a, auto b) { return a->second.lastDrawn > b->second.lastDrawn; });
+  std::size_t bytes = 0;
+  for (auto it : other) {
+    bytes += it->second.bytes;
+    if (bytes > budget_ / 4) break;
+    it->second.lastDrawn = frame_;
+  }
 }
 
 void SceneRenderer::StandInsAsked() {
@@ -502,6 +520,7 @@ void SceneRenderer::DrawFocusRing(const UiButton& b, const Letterbox& box) {
 
 void SceneRenderer::Draw(const Scene& scene, const Letterbox& box) {
   ++frame_;
+  scene_ = scene.buildIndex();
   // 1. take in what the worker made, held from letting go of anything until
   //    this frame has marked the pictures it draws;
   holdEviction_ = true;

@@ -11,7 +11,10 @@
 // its new size made on a worker meanwhile: the frame waits only for pictures
 // it has no size of at all. While the worker has nothing else to do it makes
 // the pictures of the screens the scene keeps hidden, so that a death screen
-// shows at once. Off screen (screenshots, tests) every frame is drawn exact.
+// shows at once; and the pictures last drawn in another scene (the menu, while
+// a run plays) are kept before a zoom's, up to a quarter of the budget, so that
+// going back to it waits for none. Off screen (screenshots, tests) every frame
+// is drawn exact.
 //
 // A drawer made before its renderer (a window's first frame) can Prepare a
 // frame meanwhile: its pictures and texts are made as surfaces, handed to the
@@ -150,6 +153,7 @@ class SceneRenderer {
     SDL_Texture* texture;
     std::size_t bytes;
     std::uint64_t lastDrawn;  // the frame that last drew it
+    int scene;                // the build index of the scene it was last drawn in
   };
   void Evict();
   std::map<std::tuple<std::string, int, int>, Kept> pictures_;
@@ -167,6 +171,7 @@ class SceneRenderer {
   void StartSide(std::vector<Wanted> batch);
   void StandInsAsked();
   void LookAhead(const Scene& scene, const Letterbox& box);
+  void KeepOtherScenes();
   static constexpr int kSettleFrames = 20;  // a third of a second at one size
   static constexpr std::uint64_t kLookAheadFrames = 30;  // half a second between looks
   bool gathering_ = false;
@@ -203,6 +208,7 @@ class SceneRenderer {
   std::map<std::pair<bool, int>, TTF_Font*> fonts_;
   std::map<TextKey, Text> texts_;
   std::uint64_t frame_ = 0;
+  int scene_ = 0;  // the build index of the scene being drawn
   SDL_Texture* placeholder_ = nullptr;
   std::string regularFont_, boldFont_;
   bool fontBroken_ = false;

@@ -40,8 +40,9 @@ struct PictureCache : ::testing::Test {
   const gl::Letterbox box = gl::Letterbox::Fit(1280, 720);
 
   // A picture of the interface, `size` game pixels square, its centre at `at` from the screen's centre.
-  gl::UiImage& Image(const std::string& picture, float size, gl::Vec2 at = {}) {
-    gl::Object& o = s.CreateObject(picture);
+  gl::UiImage& Image(const std::string& picture, float size, gl::Vec2 at = {}) { return ImageIn(s, picture, size, at); }
+  static gl::UiImage& ImageIn(gl::Scene& in, const std::string& picture, float size, gl::Vec2 at = {}) {
+    gl::Object& o = in.CreateObject(picture);
     auto& r = o.Add<gl::UiRect>();
     r.size = {size, size};
     o.SetLocalPosition({at.x, at.y, 0});
@@ -214,6 +215,35 @@ TEST_F(PictureCache, InAWindowAHiddenScreensPicturesAreMadeBeforeItShows) {
   draw.Draw(s, box);
   EXPECT_EQ(draw.rasterised(), 2) << "the frame that shows it made nothing";
   EXPECT_EQ(At(640, 360).g, 255);
+}
+
+// The menu's pictures through a run that draws more than the budget: in a
+// window they are kept, so the menu's first frame after the run makes none.
+TEST_F(PictureCache, InAWindowTheSceneLeftKeepsItsPicturesForItsReturn) {
+  std::vector<std::pair<std::string, std::string>> colours = {{"menu", "#ff0000"}};
+  for (char c = 'a'; c <= 'g'; ++c) colours.push_back({std::string(1, c), "#00ff00"});
+  Art art(colours);
+  gl::SceneRenderer draw(canvas.renderer, art.dir.path);
+  draw.SetStandIns(true);
+  draw.SetPictureBudget(1'000'000);  // six of 160,000 bytes; its quarter holds one
+  auto menu = [&] {
+    gl::Scene& m = t.engine.NewScene(0);
+    ImageIn(m, "menu", 200);
+    draw.Draw(m, box);
+  };
+  menu();
+  EXPECT_EQ(draw.rasterised(), 1);
+  gl::Scene& run = t.engine.NewScene(1);
+  gl::UiImage& shown = ImageIn(run, "a", 200);
+  for (char c = 'a'; c <= 'g'; ++c) {
+    shown.picture.name = std::string(1, c);
+    for (int frame = 0; frame < 40; ++frame) draw.Draw(run, box);
+  }
+  EXPECT_EQ(draw.rasterised(), 8);
+  EXPECT_GT(draw.evicted(), 0) << "the run went over the budget";
+  EXPECT_LE(draw.pictureBytes(), 1'000'000u);
+  menu();
+  EXPECT_EQ(draw.rasterised(), 8) << "the menu's picture was kept through the run";
 }
 
 }  // namespace
