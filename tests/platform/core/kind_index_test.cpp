@@ -44,28 +44,27 @@ class Plain : public gl::Behaviour {
   static void Describe(gl::Fields<Plain>&) {}
 };
 
-const gl::TypeRegistry& Registry() {
-  static gl::TypeRegistry r = [] {
-    gl::TypeRegistry reg;
-    gl::RegisterPlatformBehaviours(reg);
+// The test's types; reordered, each has the place another has in the first order.
+gl::TypeRegistry Types(bool reordered) {
+  gl::TypeRegistry reg;
+  gl::RegisterPlatformBehaviours(reg);
+  if (reordered) {
+    reg.Register<Meter>("Meter");
+    reg.Register<Plain>("Plain");
+    reg.Register<Counter>("Counter");
+  } else {
     reg.Register<Counter>("Counter");
     reg.Register<Meter>("Meter");
     reg.Register<Plain>("Plain");
-    return reg;
-  }();
+  }
+  return reg;
+}
+const gl::TypeRegistry& Registry() {
+  static gl::TypeRegistry r = Types(false);
   return r;
 }
-
-// The same types in another order: each has the place another has in Registry().
 const gl::TypeRegistry& Reordered() {
-  static gl::TypeRegistry r = [] {
-    gl::TypeRegistry reg;
-    gl::RegisterPlatformBehaviours(reg);
-    reg.Register<Meter>("Meter");
-    reg.Register<Plain>("Plain");
-    reg.Register<Counter>("Counter");
-    return reg;
-  }();
+  static gl::TypeRegistry r = Types(true);
   return r;
 }
 
