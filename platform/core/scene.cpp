@@ -143,6 +143,7 @@ Object* Scene::BuildTree(const ObjectTemplate& t, Object* parent, const Vec3* po
     o.localScale_ = s.scale;
     o.activeSelf_ = s.active;
     o.activeInHierarchy_ = s.active && (p ? p->activeInHierarchy_ : true);
+    o.behaviours_.reserve(s.behaviours.size());  // one allocation, not one per doubling
     nodes[i] = &o;
     if (!first) first = &o;
   }
