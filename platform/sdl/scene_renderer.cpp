@@ -305,10 +305,11 @@ bool SceneRenderer::CollectSide() {
 }
 
 void SceneRenderer::LookAhead(const Scene& scene, const Letterbox& box) {
-  // 1. The screens a scene keeps hidden (a death screen, a pause menu), at the
-  //    size they will show at: those kept are marked as drawn, so a zoom's big
-  //    pictures are let go before them, and those missing are made while the
-  //    worker has nothing else to do. Half the budget at most.
+  // Every half second: first the other scene's pictures are kept (below);
+  // then the screens this one keeps hidden (a death screen, a pause menu), at
+  // the size they will show at: those kept are marked as drawn, so a zoom's
+  // big pictures are let go before them, and those missing are made while the
+  // worker has nothing else to do. Half the budget at most.
   if (!standIns_ || frame_ < nextLookAhead_) return;
   nextLookAhead_ = frame_ + kLookAheadFrames;
   KeepOtherScenes();
@@ -334,9 +335,9 @@ void SceneRenderer::LookAhead(const Scene& scene, const Letterbox& box) {
 }
 
 void SceneRenderer::KeepOtherScenes() {
-  // 2. The pictures last drawn in another scene (the menu, while a run plays),
-  //    the latest first, are marked as drawn too, up to a quarter of the
-  //    budget: going back to it, its first frame finds them and waits for none.
+  // The pictures last drawn in another scene (the menu, while a run plays),
+  // the latest first, are marked as drawn too, up to a quarter of the budget:
+  // going back to it, its first frame finds them and waits for none.
   std::vector<decltype(pictures_)::iterator> other;
   for (auto it = pictures_.begin(); it != pictures_.end(); ++it)
     if (it->second.scene != scene_) other.push_back(it);
