@@ -47,22 +47,9 @@ const Scene::Kind& Scene::MakeKind(std::size_t number, void* (*cast)(Behaviour*)
   auto kind = std::make_unique<Kind>();
   kind->cast = cast;
   for (Behaviour* b : behaviours_)
-    if (void* as = kind->As(b)) kind->members.push_back({b, as});
+    if (void* as = kind->cast(b)) kind->members.push_back({b, as});
   kinds_[number] = std::move(kind);
   return *kinds_[number];
-}
-
-void* Scene::Kind::As(Behaviour* b) {
-  const TypeInfo* type = b->type_;
-  if (!type) return cast(b);
-  if (byType.size() <= type->slot) byType.resize(type->slot + 1);
-  Cast& c = byType[type->slot];
-  if (c.type != type) {
-    void* as = cast(b);
-    c = {type, as ? static_cast<char*>(as) - reinterpret_cast<char*>(b) : 0, as != nullptr};
-    return as;
-  }
-  return c.is ? reinterpret_cast<char*>(b) + c.offset : nullptr;
 }
 
 void Scene::Register(Behaviour* b, const TypeInfo* type) {
@@ -83,7 +70,7 @@ void Scene::Register(Behaviour* b, const TypeInfo* type) {
   }
   for (auto& kind : kinds_)
     if (kind)
-      if (void* as = kind->As(b)) kind->members.push_back({b, as});
+      if (void* as = kind->cast(b)) kind->members.push_back({b, as});
   if (batchDepth_ > 0) batched_.push_back(b);
   else Hook(b);
 }

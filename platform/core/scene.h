@@ -193,19 +193,10 @@ class Scene {
     void* as;
   };
   struct Kind {
+    // A behaviour as this kind, or null: `CastTo`, so the cast is made once
+    // per class, not once per behaviour made.
     void* (*cast)(Behaviour*);
     std::vector<Kinded> members;
-    // By registered type (its slot in the registry): whether a behaviour of
-    // that type is of this kind, and where the kind sits in it. The answer is
-    // the same for every behaviour of one type, so the cast is made once per
-    // type, not once per behaviour made.
-    struct Cast {
-      const TypeInfo* type = nullptr;  // the type this answer is for; null: not asked yet
-      std::ptrdiff_t offset = 0;
-      bool is = false;
-    };
-    std::vector<Cast> byType;
-    void* As(Behaviour* b);
   };
   // Each kind gets a small number the first time any scene looks it up.
   static std::size_t NextKindNumber();
@@ -218,7 +209,7 @@ class Scene {
   const Kind& OfKind() const {
     const std::size_t k = KindNumber<T>();
     if (k < kinds_.size() && kinds_[k]) return *kinds_[k];
-    return MakeKind(k, [](Behaviour* b) -> void* { return dynamic_cast<T*>(b); });
+    return MakeKind(k, [](Behaviour* b) -> void* { return CastTo<T>(b); });
   }
   const Kind& MakeKind(std::size_t number, void* (*cast)(Behaviour*)) const;
 
